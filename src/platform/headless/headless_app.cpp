@@ -1,0 +1,1 @@
+// Headless backend: virtual clock, replay input, trace and frames.
