@@ -20,8 +20,8 @@ struct Picture {
 
   int PatternWidth() const { return pattern_width > 0 ? pattern_width : width; }
   int PatternHeight() const { return pattern_height > 0 ? pattern_height : height; }
-  int Columns() const { return width / PatternWidth(); }
-  int Rows() const { return height / PatternHeight(); }
+  int Columns() const { return PatternWidth() > 0 ? width / PatternWidth() : 0; }
+  int Rows() const { return PatternHeight() > 0 ? height / PatternHeight() : 0; }
   int PatternCount() const { return Columns() * Rows(); }
 };
 
@@ -37,11 +37,18 @@ class ImageList {
   // draws nothing, but is still recorded.
   void Draw(Surface& surface, int index, int pattern, int x, int y) const;
 
-  // The pattern scaled to w x h, each destination row r shifted right by the
-  // nearest integer to amplitude * sin(2 pi k / 256), with
-  // k = ((phase * 65536 + r * (16777216 / wavelength)) >> 16) mod 256.
+  // The pattern scaled to w x h (nearest pixel; at its own size an exact
+  // copy), each destination row r shifted right by the nearest integer to
+  // amplitude * sin(2 pi k / 256), halves rounded away from zero, with
+  // k = floor((phase * 65536 + r * floor(16777216 / wavelength)) / 65536) mod 256
+  // in 64 bits; wavelength 0 keeps every row at the phase. Rows above the
+  // surface still count, key colour skipped, clipped; a pattern (or item) out
+  // of range draws nothing, but is still recorded.
   void DrawWave(Surface& surface, int index, int pattern, int x, int y, int w, int h,
                 int amplitude, int wavelength, int phase) const;
+
+  // The shift DrawWave gives row r.
+  static int WaveShift(int row, int amplitude, int wavelength, int phase);
 
  private:
   std::vector<Picture> items_;

@@ -24,7 +24,9 @@ class MidiDevice {
 
 class Player {
  public:
-  explicit Player(MidiDevice* device) : device_(device) {}
+  // Room for any path up front, so setting a file name during play never
+  // allocates.
+  explicit Player(MidiDevice* device) : device_(device) { file_name_.reserve(4352); }
   void SetFileName(std::string_view path) { file_name_ = path; }
   const std::string& file_name() const { return file_name_; }
   void Open();

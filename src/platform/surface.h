@@ -21,7 +21,8 @@ class Surface;
 // Brush and pen keep their settings from one use to the next.
 class Canvas {
  public:
-  explicit Canvas(Surface& surface) : surface_(surface) {}
+  // Reserves everything the flood fill needs, so no fill allocates.
+  explicit Canvas(Surface& surface);
 
   void SetBrush(Rgb colour) { brush_ = colour; }
   void SetPen(Rgb colour) { pen_ = colour; }
@@ -35,20 +36,28 @@ class Canvas {
   // One-pixel outline in the pen colour of the ellipse inscribed in the box
   // with corners (x1, y1) and (x2, y2), given in any order; the larger bounds
   // are exclusive. Consecutive outline pixels touch at least diagonally, so a
-  // 4-way fill never leaks through.
+  // 4-way fill never leaks through. A box one or two pixels wide or tall is
+  // drawn solid; an empty box draws nothing; coordinates beyond 2^28 pixels
+  // from the origin are pulled in to that distance.
   void Ellipse(int x1, int y1, int x2, int y2);
   // Paints with the brush every pixel 4-way reachable from (x, y) through
-  // pixels that are not the border colour.
+  // pixels that are not the border colour. A start outside the surface or on
+  // the border colour paints nothing.
   void FloodFill(int x, int y, Rgb border);
   // A line of text in the small built-in font, top-left corner at (x, y), in
-  // black on an opaque box of the brush colour.
+  // black on an opaque box of the brush colour (8 pixels a character wide,
+  // 13 tall).
   void TextOut(int x, int y, std::string_view text);
 
  private:
+  template <bool Marked>
+  void Flood(int x, int y, std::uint32_t border);
+
   Surface& surface_;
   Rgb brush_ = colours::White;
   Rgb pen_ = colours::Black;
   std::vector<std::int32_t> flood_stack_;  // reused between fills
+  std::vector<std::uint8_t> flood_seen_;   // pixels painted by the running fill
 };
 
 class Surface {

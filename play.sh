@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it in ./play.
+# Options are passed on to the game (try ./play.sh --help).
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+pakumo_install_packages
+pakumo_build release
+
+mkdir -p play/data
+[ -e play/data/ranking.pkm ] || printf '0\r\n' > play/data/ranking.pkm
+cp -f assets/music/pakumo_title.mid assets/music/pakumo_game.mid play/
+cd play
+exec ../build/release/pakumo "$@"

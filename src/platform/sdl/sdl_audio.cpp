@@ -1,0 +1,322 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "assets/assets.h"
+
+namespace pakumo {
+namespace {
+
+constexpr int kFirstChannels = 16;
+
+// Each kind of sound trouble is told once per run, never once per tick.
+template <typename... Args>
+void TellOnce(bool& told, const char* format, Args... args) {
+  if (told) return;
+  told = true;
+  std::fprintf(stderr, format, args...);
+}
+
+bool tell_no_font = false;
+bool tell_tune_missing = false;
+bool tell_tune_bad = false;
+bool tell_play_failed = false;
+
+// The end-of-play hook runs on SDL_mixer's thread (or inside Mix_HaltMusic):
+// it may only post an event, tagged with the play it belongs to.
+std::atomic<std::uint32_t> music_event_type{0};
+std::atomic<std::intptr_t> play_serial{0};
+constexpr Sint32 kPlayEnded = 1;
+constexpr Sint32 kNotice = 2;
+
+void OnMusicFinished() {
+  const std::uint32_t type = music_event_type.load();
+  if (type == 0) return;
+  SDL_Event event{};
+  event.type = type;
+  event.user.code = kPlayEnded;
+  event.user.data1 = reinterpret_cast<void*>(play_serial.load());
+  SDL_PushEvent(&event);
+}
+
+bool IsReadableFile(const char* path) {
+  struct stat info {};
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The sound font for the MIDI tunes: the player's SDL_SOUNDFONTS if set,
+// else the first General MIDI font found where Debian puts them.
+void ChooseSoundFont() {
+  const char* from_user = std::getenv("SDL_SOUNDFONTS");
+  if (from_user != nullptr && *from_user != '\0') return;
+  static constexpr const char* kFonts[] = {
+      "/usr/share/sounds/sf2/TimGM6mb.sf2",
+      "/usr/share/sounds/sf2/default-GM.sf2",
+      "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+  };
+  for (const char* font : kFonts) {
+    if (IsReadableFile(font)) {
+      Mix_SetSoundFonts(font);
+      return;
+    }
+  }
+  TellOnce(tell_no_font, "%s",
+           "pakumo: no General MIDI sound font found (install timgm6mb-soundfont or set "
+           "SDL_SOUNDFONTS); the tunes may be silent\n");
+}
+
+std::uint32_t BigEndian(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < size; ++i) value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
+  return value;
+}
+
+// A Standard MIDI File whose chunks all fit: a header with at least one
+// track and a time division, then track chunks that end inside the file.
+// The synthesiser reads the file only when it plays, so this is the one
+// place where a damaged tune can be told apart from a good one.
+bool IsWholeMidiFile(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  std::vector<unsigned char> bytes;
+  unsigned char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() < (16u << 20))
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  std::fclose(file);
+
+  if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return false;
+  const std::uint32_t header_length = BigEndian(bytes, 4, 4);
+  if (header_length < 6 || header_length > bytes.size() - 8) return false;
+  if (BigEndian(bytes, 8, 2) > 2 || BigEndian(bytes, 10, 2) == 0 || BigEndian(bytes, 12, 2) == 0)
+    return false;
+  std::size_t at = 8 + header_length;
+  int tracks = 0;
+  while (at + 8 <= bytes.size()) {
+    const std::uint32_t length = BigEndian(bytes, at + 4, 4);
+    if (length > bytes.size() - at - 8) return false;
+    if (std::memcmp(bytes.data() + at, "MTrk", 4) == 0) ++tracks;
+    at += 8 + length;
+  }
+  return tracks > 0;
+}
+
+// A real tune plays for seconds; a play that ends sooner never made a sound.
+constexpr Uint32 kShortestPlayMs = 250;
+
+}  // namespace
+
+// ---- mixer ---------------------------------------------------------------
+
+SdlMixer::SdlMixer() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "pakumo: no sound output (%s); playing silently\n", SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::fprintf(stderr, "pakumo: no sound output (%s); playing silently\n", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_Init(MIX_INIT_MID);  // without it SDL_mixer falls back to its own synthesiser
+  ready_ = true;
+}
+
+SdlMixer::~SdlMixer() {
+  if (!ready_) return;
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// ---- sound effects -------------------------------------------------------
+
+SdlVoiceDevice::SdlVoiceDevice(const SdlMixer& mixer) {
+  if (!mixer.ready()) return;
+  for (int i = 0; i < SoundCount; ++i) {
+    const std::span<const std::uint8_t> bytes = SoundFile(i);
+    Mix_Chunk* chunk = nullptr;
+    if (!bytes.empty()) {
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      if (rw != nullptr) chunk = Mix_LoadWAV_RW(rw, 1);
+    }
+    if (chunk == nullptr) {
+      std::fprintf(stderr, "pakumo: sound %d is damaged (%s); it stays silent\n", i,
+                   bytes.empty() ? "no data" : Mix_GetError());
+    }
+    chunks_[static_cast<std::size_t>(i)] = chunk;
+  }
+  allocated_ = Mix_AllocateChannels(kFirstChannels);
+  voice_items_.reserve(static_cast<std::size_t>(allocated_));
+  ready_ = true;
+}
+
+SdlVoiceDevice::~SdlVoiceDevice() {
+  if (!ready_) return;
+  Mix_HaltChannel(-1);
+  for (Mix_Chunk* chunk : chunks_)
+    if (chunk != nullptr) Mix_FreeChunk(chunk);
+}
+
+int SdlVoiceDevice::CreateVoice(int item) {
+  if (!ready_) return -1;
+  const int voice = static_cast<int>(voice_items_.size());
+  if (voice >= allocated_) {
+    // More voices than channels: double them, so growth is rare.
+    allocated_ = Mix_AllocateChannels(allocated_ * 2);
+    if (voice >= allocated_) return -1;
+  }
+  voice_items_.push_back(item);
+  return voice;
+}
+
+bool SdlVoiceDevice::IsSounding(int voice) const {
+  return ready_ && voice >= 0 && voice < static_cast<int>(voice_items_.size()) &&
+         Mix_Playing(voice) != 0;
+}
+
+void SdlVoiceDevice::Restart(int voice) {
+  if (!ready_ || voice < 0 || voice >= static_cast<int>(voice_items_.size())) return;
+  const int item = voice_items_[static_cast<std::size_t>(voice)];
+  if (item < 0 || item >= SoundCount) return;
+  Mix_Chunk* chunk = chunks_[static_cast<std::size_t>(item)];
+  Mix_HaltChannel(voice);
+  if (chunk == nullptr) return;
+  Mix_Volume(voice, MIX_MAX_VOLUME);
+  Mix_SetPanning(voice, 255, 255);
+  Mix_PlayChannel(voice, chunk, 0);
+}
+
+// ---- tunes ---------------------------------------------------------------
+
+SdlMidiDevice::SdlMidiDevice(const SdlMixer& mixer) : mixer_ready_(mixer.ready()) {
+  if (music_event_type.load() == 0) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type != static_cast<Uint32>(-1)) music_event_type.store(type);
+  }
+  if (!mixer_ready_) return;
+  ChooseSoundFont();
+  Mix_HookMusicFinished(OnMusicFinished);
+}
+
+SdlMidiDevice::~SdlMidiDevice() {
+  if (!mixer_ready_) return;
+  Mix_HookMusicFinished(nullptr);
+  if (music_ != nullptr) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+  }
+}
+
+std::uint32_t SdlMidiDevice::EventType() { return music_event_type.load(); }
+
+bool SdlMidiDevice::Open(const std::string& path) {
+  if (music_ != nullptr) Close();
+  if (!mixer_ready_) return false;  // already told: no sound output
+  if (!IsReadableFile(path.c_str())) {
+    TellOnce(tell_tune_missing, "pakumo: tune %s not found; playing without music\n",
+             path.c_str());
+    return false;
+  }
+  if (!IsWholeMidiFile(path.c_str())) {
+    TellOnce(tell_tune_bad, "pakumo: tune %s is damaged (%s)\n", path.c_str(),
+             "not a whole MIDI file");
+    return false;
+  }
+  music_ = Mix_LoadMUS(path.c_str());
+  if (music_ == nullptr) {
+    TellOnce(tell_tune_bad, "pakumo: tune %s can't be played (%s)\n", path.c_str(),
+             Mix_GetError());
+    return false;
+  }
+  state_ = State::Opened;
+  want_notice_ = false;
+  return true;
+}
+
+void SdlMidiDevice::Play(bool want_notice) {
+  if (music_ == nullptr) return;
+  switch (state_) {
+    case State::Playing:
+      break;  // goes on from where it is; only the notice request changes
+    case State::Paused:
+      Mix_ResumeMusic();
+      break;
+    case State::Opened:
+    case State::AtEnd:  // rewinds: a new play starts from the beginning
+      ++play_serial;
+      play_started_ = SDL_GetTicks();
+      if (Mix_PlayMusic(music_, 1) != 0) {
+        // No notice for a failed play: the replay would only fail again.
+        TellOnce(tell_play_failed, "pakumo: the tunes can't be played (%s)\n",
+                 Mix_GetError());
+        state_ = State::AtEnd;
+        return;
+      }
+      break;
+    case State::Closed:
+      return;
+  }
+  state_ = State::Playing;
+  want_notice_ = want_notice;
+}
+
+void SdlMidiDevice::Stop() {
+  if (state_ != State::Playing) return;
+  Mix_PauseMusic();  // keeps the position, as a stopped sequencer does
+  state_ = State::Paused;
+  if (want_notice_) PostNotice();  // the interrupted play's notice
+  want_notice_ = false;
+}
+
+void SdlMidiDevice::Close() {
+  if (music_ == nullptr) return;
+  const bool interrupted = state_ == State::Playing && want_notice_;
+  state_ = State::Closed;  // the hook's event for this halt is stale
+  ++play_serial;
+  Mix_HaltMusic();
+  Mix_FreeMusic(music_);
+  music_ = nullptr;
+  want_notice_ = false;
+  if (interrupted) PostNotice();
+}
+
+void SdlMidiDevice::PostNotice() {
+  const std::uint32_t type = music_event_type.load();
+  if (type == 0) return;
+  SDL_Event event{};
+  event.type = type;
+  event.user.code = kNotice;
+  SDL_PushEvent(&event);
+}
+
+bool SdlMidiDevice::HandleEvent(const SDL_Event& event) {
+  const std::uint32_t type = music_event_type.load();
+  if (type == 0 || event.type != type) return false;
+  if (event.user.code == kNotice) return true;
+  if (event.user.code != kPlayEnded) return false;
+  // The end of an earlier play, or of one this device halted itself.
+  if (reinterpret_cast<std::intptr_t>(event.user.data1) != play_serial.load()) return false;
+  if (state_ != State::Playing) return false;
+  state_ = State::AtEnd;
+  bool notice = want_notice_;
+  want_notice_ = false;
+  if (SDL_GetTicks() - play_started_ < kShortestPlayMs) {
+    // Replaying would only fail again, as fast as the queue can carry it.
+    TellOnce(tell_play_failed, "pakumo: the tunes can't be played (%s)\n",
+             "the synthesiser stopped at once");
+    notice = false;
+  }
+  return notice;
+}
+
+}  // namespace pakumo

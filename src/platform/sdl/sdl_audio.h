@@ -1,0 +1,88 @@
+// Sound through SDL2_mixer: the mixer itself, the effects' voices (one mixer
+// channel each) and the MIDI sequencer for the tunes.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assets/catalogue.h"
+#include "platform/media_player.h"
+#include "platform/wave_list.h"
+
+namespace pakumo {
+
+// Opens the audio device and the mixer for the lifetime of the object. When
+// that fails, one line goes to stderr and ready() stays false.
+class SdlMixer {
+ public:
+  SdlMixer();
+  ~SdlMixer();
+  SdlMixer(const SdlMixer&) = delete;
+  SdlMixer& operator=(const SdlMixer&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  bool ready_ = false;
+};
+
+// The seven sounds loaded from the copies built into the program; a voice is
+// a mixer channel, and channels are added as voices are made.
+class SdlVoiceDevice : public VoiceDevice {
+ public:
+  explicit SdlVoiceDevice(const SdlMixer& mixer);
+  ~SdlVoiceDevice() override;
+  SdlVoiceDevice(const SdlVoiceDevice&) = delete;
+  SdlVoiceDevice& operator=(const SdlVoiceDevice&) = delete;
+
+  bool ready() const override { return ready_; }
+  int CreateVoice(int item) override;
+  bool IsSounding(int voice) const override;
+  void Restart(int voice) override;
+
+ private:
+  bool ready_ = false;
+  std::array<Mix_Chunk*, SoundCount> chunks_{};
+  std::vector<int> voice_items_;  // the item each channel holds
+  int allocated_ = 0;             // mixer channels allocated so far
+};
+
+// One tune at a time through Mix_Music, with the General MIDI sound font.
+// The end of a play is reported by SDL_mixer on its audio thread; the hook
+// only posts an event, and HandleEvent on the main thread decides whether it
+// is a completion notice for the player.
+class SdlMidiDevice : public MidiDevice {
+ public:
+  explicit SdlMidiDevice(const SdlMixer& mixer);
+  ~SdlMidiDevice() override;
+  SdlMidiDevice(const SdlMidiDevice&) = delete;
+  SdlMidiDevice& operator=(const SdlMidiDevice&) = delete;
+
+  bool Open(const std::string& path) override;
+  void Play(bool want_notice) override;
+  void Stop() override;
+  void Close() override;
+
+  // The user event type the device posts; 0 if none could be registered.
+  static std::uint32_t EventType();
+  // True when `event` is a completion notice the player must hear about.
+  bool HandleEvent(const SDL_Event& event);
+
+  bool playing() const { return state_ == State::Playing; }
+
+ private:
+  enum class State { Closed, Opened, Playing, Paused, AtEnd };
+  void PostNotice();
+
+  bool mixer_ready_ = false;
+  Mix_Music* music_ = nullptr;
+  State state_ = State::Closed;
+  bool want_notice_ = false;
+  std::uint32_t play_started_ = 0;  // SDL_GetTicks() when the play began
+};
+
+}  // namespace pakumo
