@@ -28,7 +28,7 @@ std::span<const std::uint8_t> SoundFile(int index) {
   return embedded::Sound(index);
 }
 
-std::optional<Picture> DecodePicture(const PictureSpec& spec, std::span<const std::uint8_t> png,
+std::optional<Picture> DecodePicture(const PictureSpec& item, std::span<const std::uint8_t> png,
                                      std::string* error) {
   auto fail = [&](std::string why) -> std::optional<Picture> {
     if (error) *error = std::move(why);
@@ -43,17 +43,17 @@ std::optional<Picture> DecodePicture(const PictureSpec& spec, std::span<const st
     const char* reason = stbi_failure_reason();
     return fail(std::string("not a readable PNG (") + (reason ? reason : "unknown") + ")");
   }
-  if (w != spec.width || h != spec.height) {
+  if (w != item.width || h != item.height) {
     stbi_image_free(rgb);
     return fail("is " + std::to_string(w) + "x" + std::to_string(h) + ", expected " +
-                std::to_string(spec.width) + "x" + std::to_string(spec.height));
+                std::to_string(item.width) + "x" + std::to_string(item.height));
   }
   Picture picture;
   picture.width = w;
   picture.height = h;
-  picture.pattern_width = spec.pattern_width;
-  picture.pattern_height = spec.pattern_height;
-  picture.key = spec.key;
+  picture.pattern_width = item.pattern_width;
+  picture.pattern_height = item.pattern_height;
+  picture.key = item.key;
   const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   picture.pixels.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -66,17 +66,17 @@ std::optional<Picture> DecodePicture(const PictureSpec& spec, std::span<const st
 
 namespace {
 
-// A picture of the spec's size that shows nothing: all key colour, or black
+// A picture of its catalogue size that shows nothing: all key colour, or black
 // when the picture has no key.
-Picture BlankPicture(const PictureSpec& spec) {
+Picture BlankPicture(const PictureSpec& item) {
   Picture picture;
-  picture.width = spec.width;
-  picture.height = spec.height;
-  picture.pattern_width = spec.pattern_width;
-  picture.pattern_height = spec.pattern_height;
-  picture.key = spec.key;
-  const std::uint32_t fill = spec.key ? spec.key->packed() : colours::Black.packed();
-  picture.pixels.assign(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height),
+  picture.width = item.width;
+  picture.height = item.height;
+  picture.pattern_width = item.pattern_width;
+  picture.pattern_height = item.pattern_height;
+  picture.key = item.key;
+  const std::uint32_t fill = item.key ? item.key->packed() : colours::Black.packed();
+  picture.pixels.assign(static_cast<std::size_t>(item.width) * static_cast<std::size_t>(item.height),
                         fill);
   return picture;
 }
@@ -85,16 +85,16 @@ Picture BlankPicture(const PictureSpec& spec) {
 
 ImageList LoadPictureList() {
   ImageList list;
-  for (const PictureSpec& spec : kPictureSpecs) {
+  for (const PictureSpec& item : kPictureSpecs) {
     std::string error;
-    std::optional<Picture> picture = DecodePicture(spec, PictureFile(spec.index), &error);
+    std::optional<Picture> picture = DecodePicture(item, PictureFile(item.index), &error);
     if (picture) {
       list.Add(std::move(*picture));
     } else {
-      std::fprintf(stderr, "pakumo: picture %d '%.*s' (%.*s) is damaged: %s\n", spec.index,
-                   static_cast<int>(spec.name.size()), spec.name.data(),
-                   static_cast<int>(spec.file.size()), spec.file.data(), error.c_str());
-      list.Add(BlankPicture(spec));
+      std::fprintf(stderr, "pakumo: picture %d '%.*s' (%.*s) is damaged: %s\n", item.index,
+                   static_cast<int>(item.name.size()), item.name.data(),
+                   static_cast<int>(item.file.size()), item.file.data(), error.c_str());
+      list.Add(BlankPicture(item));
     }
   }
   return list;

@@ -79,9 +79,9 @@ inline constexpr std::string_view kGameTuneFile = "pakumo_game.mid";
 // the right size that draws nothing (or black, for the pictures without key).
 ImageList LoadPictureList();
 
-// One picture decoded from PNG bytes to the given spec; nullopt (and `error`
+// One picture decoded from PNG bytes to the given catalogue entry; nullopt (and `error`
 // set) when the bytes do not decode to a picture of exactly that size.
-std::optional<Picture> DecodePicture(const PictureSpec& spec, std::span<const std::uint8_t> png,
+std::optional<Picture> DecodePicture(const PictureSpec& item, std::span<const std::uint8_t> png,
                                      std::string* error);
 
 // The built-in PNG file of a picture; empty for an index out of range.

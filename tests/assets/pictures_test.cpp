@@ -220,27 +220,27 @@ TEST(Pictures, CreaturePosesOpenTheMouthInOrderAndMirror) {
 }
 
 TEST(Pictures, DamagedPictureDataIsRejectedWithAReason) {
-  const PictureSpec& spec = kPictureSpecs[PicPacken];
+  const PictureSpec& item = kPictureSpecs[PicPacken];
   const std::span<const std::uint8_t> good = PictureFile(PicPacken);
   ASSERT_FALSE(good.empty());
   std::string error;
-  EXPECT_TRUE(DecodePicture(spec, good, &error).has_value());
+  EXPECT_TRUE(DecodePicture(item, good, &error).has_value());
 
   const std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
-  EXPECT_FALSE(DecodePicture(spec, truncated, &error).has_value());
+  EXPECT_FALSE(DecodePicture(item, truncated, &error).has_value());
   EXPECT_FALSE(error.empty());
 
   error.clear();
   const std::vector<std::uint8_t> garbage(100, 0x5a);
-  EXPECT_FALSE(DecodePicture(spec, garbage, &error).has_value());
+  EXPECT_FALSE(DecodePicture(item, garbage, &error).has_value());
   EXPECT_FALSE(error.empty());
 
   // A good PNG of another picture's size is not taken either.
   error.clear();
-  EXPECT_FALSE(DecodePicture(spec, PictureFile(PicBar), &error).has_value());
+  EXPECT_FALSE(DecodePicture(item, PictureFile(PicBar), &error).has_value());
   EXPECT_NE(error.find("160x80"), std::string::npos) << error;
 
-  EXPECT_FALSE(DecodePicture(spec, {}, &error).has_value());
+  EXPECT_FALSE(DecodePicture(item, {}, &error).has_value());
   EXPECT_TRUE(PictureFile(-1).empty());
   EXPECT_TRUE(PictureFile(PictureCount).empty());
 }

@@ -52,10 +52,10 @@ Image ContactSheet(const std::vector<Image>& pictures, const Font& font) {
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const Image& p = pictures[i];
     const auto [px, py] = places[i];
-    const pakumo::PictureSpec& spec = pakumo::kPictureSpecs[i];
+    const pakumo::PictureSpec& item = pakumo::kPictureSpecs[i];
     char text[64];
-    std::snprintf(text, sizeof text, "%02d %.*s", spec.index, static_cast<int>(spec.name.size()),
-                  spec.name.data());
+    std::snprintf(text, sizeof text, "%02d %.*s", item.index, static_cast<int>(item.name.size()),
+                  item.name.data());
     const Mask m = font.Render(text, 13);
     Paint(sheet, m, px, py + 2, label);
     const int top = py + label_h;
@@ -92,14 +92,14 @@ int main(int argc, char** argv) {
   const Font bold(kBoldFont);
   const Font regular(kRegularFont);
   const std::vector<Image> pictures = DrawPictures(Fonts{bold, regular});
-  for (const pakumo::PictureSpec& spec : pakumo::kPictureSpecs) {
-    const Image& p = pictures[static_cast<std::size_t>(spec.index)];
-    if (p.width() != spec.width || p.height() != spec.height) {
-      std::fprintf(stderr, "pakumo_assetgen: picture %d is %dx%d, not %dx%d\n", spec.index, p.width(),
-                   p.height(), spec.width, spec.height);
+  for (const pakumo::PictureSpec& item : pakumo::kPictureSpecs) {
+    const Image& p = pictures[static_cast<std::size_t>(item.index)];
+    if (p.width() != item.width || p.height() != item.height) {
+      std::fprintf(stderr, "pakumo_assetgen: picture %d is %dx%d, not %dx%d\n", item.index, p.width(),
+                   p.height(), item.width, item.height);
       return 1;
     }
-    const fs::path path = pictures_dir / std::string(spec.file);
+    const fs::path path = pictures_dir / std::string(item.file);
     if (!p.WritePng(path.string())) {
       std::fprintf(stderr, "pakumo_assetgen: cannot write %s\n", path.string().c_str());
       return 1;
@@ -107,9 +107,9 @@ int main(int argc, char** argv) {
   }
 
   const auto sounds = MakeSounds();
-  for (const pakumo::SoundSpec& spec : pakumo::kSoundSpecs) {
-    const fs::path path = sounds_dir / std::string(spec.file);
-    if (!WriteBytes(path, sounds[static_cast<std::size_t>(spec.index)])) {
+  for (const pakumo::SoundSpec& item : pakumo::kSoundSpecs) {
+    const fs::path path = sounds_dir / std::string(item.file);
+    if (!WriteBytes(path, sounds[static_cast<std::size_t>(item.index)])) {
       std::fprintf(stderr, "pakumo_assetgen: cannot write %s\n", path.string().c_str());
       return 1;
     }

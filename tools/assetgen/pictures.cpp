@@ -24,24 +24,24 @@ struct Palette {
   Rgb base, light, shade, outline, shine;
 };
 
-// ---------------------------------------------------------------- parts ---
+// ---------------------------------------------------------------- shapes ---
 
-// One shape of a sprite. Later parts lie over earlier ones.
-struct Part {
+// One shape of a sprite. Later shapes lie over earlier ones.
+struct Shape {
   std::function<bool(double, double)> inside;  // pixel centre, cell coordinates
   std::function<Rgb(double, double)> colour;   // interior colour
   Rgb outline;
-  bool outline_over_lower = false;  // also outline where it lies over a lower part
+  bool outline_over_lower = false;  // also outline where it lies over a lower shape
 };
 
-// Fills the parts into the w x h cell at (ox, oy). A pixel of a part that
-// touches (4-way) the outside, or a lower part when asked, gets the outline.
-void DrawParts(Image& img, int ox, int oy, int w, int h, const std::vector<Part>& parts) {
+// Fills the shapes into the w x h cell at (ox, oy). A pixel of a shape that
+// touches (4-way) the outside, or a lower shape when asked, gets the outline.
+void DrawShapes(Image& img, int ox, int oy, int w, int h, const std::vector<Shape>& shapes) {
   std::vector<int> label(static_cast<std::size_t>(w * h), -1);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      for (int i = static_cast<int>(parts.size()) - 1; i >= 0; --i)
-        if (parts[static_cast<std::size_t>(i)].inside(x + 0.5, y + 0.5)) {
+      for (int i = static_cast<int>(shapes.size()) - 1; i >= 0; --i)
+        if (shapes[static_cast<std::size_t>(i)].inside(x + 0.5, y + 0.5)) {
           label[static_cast<std::size_t>(y * w + x)] = i;
           break;
         }
@@ -52,7 +52,7 @@ void DrawParts(Image& img, int ox, int oy, int w, int h, const std::vector<Part>
     for (int x = 0; x < w; ++x) {
       const int l = at(x, y);
       if (l < 0) continue;
-      const Part& p = parts[static_cast<std::size_t>(l)];
+      const Shape& p = shapes[static_cast<std::size_t>(l)];
       bool edge = false;
       const int nb[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
       for (const auto& d : nb) {
@@ -150,14 +150,14 @@ void DrawCreature(Image& img, int ox, int oy, int size, const Palette& pal, Mout
     while (a < -kPi) a += 2 * kPi;
     return std::fabs(a) <= half_rad;
   };
-  std::vector<Part> parts;
-  parts.push_back({in_disc, BallShade(cx, cy, r, r, pal, size >= 30), pal.outline});
-  parts.push_back({in_mouth,
+  std::vector<Shape> shapes;
+  shapes.push_back({in_disc, BallShade(cx, cy, r, r, pal, size >= 30), pal.outline});
+  shapes.push_back({in_mouth,
                    [=](double x, double y) {
                      return std::hypot(x - ax, y - ay) < 0.42 * r ? kMouthDeep : kMouthRed;
                    },
                    pal.outline, true});
-  DrawParts(img, ox, oy, size, size, parts);
+  DrawShapes(img, ox, oy, size, size, shapes);
   // The eye, with a glint on the bigger sprites.
   const double er = std::max(1.2, 2.75 * k);
   Disc(img, ox + ex, oy + ey, er, kBlack);
@@ -197,12 +197,12 @@ void Apple(Image& img, int ox, const FruitColours& c) {
     if (y < 4.6 && std::fabs(x - 7.5) < 1.6) return false;  // the dimple at the stem
     return std::hypot(x - 5.6, y - 8.9) <= 5.4 || std::hypot(x - 9.4, y - 8.9) <= 5.4;
   };
-  DrawParts(img, ox, 0, 15, 15, {{inside, BallShade(7.5, 8.9, 7.0, 5.8, c.body), c.body.outline}});
+  DrawShapes(img, ox, 0, 15, 15, {{inside, BallShade(7.5, 8.9, 7.0, 5.8, c.body), c.body.outline}});
   Leaf(img, ox, 0, c);
 }
 
 void Orange(Image& img, int ox) {
-  DrawParts(img, ox, 0, 15, 15,
+  DrawShapes(img, ox, 0, 15, 15,
             {{InEllipse(7.5, 8.6, 6.5, 6.2), BallShade(7.5, 8.6, 6.5, 6.2, kOrange), kOrange.outline}});
   // Dimples of the peel.
   const int dots[][2] = {{9, 7}, {6, 10}, {10, 11}, {11, 8}, {8, 12}};
@@ -227,7 +227,7 @@ void SquashedApple(Image& img, int ox, const FruitColours& c) {
     const double bottom = 12.4 + kRagged[std::clamp(static_cast<int>(x), 0, 14)];
     return y >= top && y <= bottom;
   };
-  DrawParts(img, ox, 0, 15, 15, {{inside, BallShade(7.5, 10.5, 7.2, 3.8, c.body), c.body.outline}});
+  DrawShapes(img, ox, 0, 15, 15, {{inside, BallShade(7.5, 10.5, 7.2, 3.8, c.body), c.body.outline}});
   // The flattened stem and leaf.
   img.Put(ox + 6, 6, kStem);
   img.Put(ox + 5, 6, kStem);
@@ -440,24 +440,24 @@ Image Pikori() {
   const Palette body{{228, 40, 200}, {255, 130, 236}, {170, 0, 150}, {84, 0, 72}, {255, 220, 250}};
   const Palette head{{226, 30, 30}, {255, 120, 100}, {160, 0, 20}, {96, 0, 8}, {255, 226, 220}};
   const Palette beak{{255, 214, 0}, {255, 240, 130}, {226, 150, 0}, {120, 70, 0}, {255, 250, 220}};
-  std::vector<Part> parts;
+  std::vector<Shape> shapes;
   // Tail curling up to the right.
-  parts.push_back({InPoly({{44, 13}, {50, 21}, {56, 16}, {59, 6}, {57, 5}, {53, 12}}),
+  shapes.push_back({InPoly({{44, 13}, {50, 21}, {56, 16}, {59, 6}, {57, 5}, {53, 12}}),
                    Solid(body.base), body.outline});
   // Legs.
   for (int lx : {24, 31, 39, 46})
-    parts.push_back({InPoly({{lx - 2.0, 20}, {lx + 2.0, 20}, {lx + 3.0, 29}, {lx - 2.0, 29}}),
+    shapes.push_back({InPoly({{lx - 2.0, 20}, {lx + 2.0, 20}, {lx + 3.0, 29}, {lx - 2.0, 29}}),
                      Solid(body.shade), body.outline});
   // Spines along the back.
   for (int sx : {26, 32, 38, 44})
-    parts.push_back({InPoly({{sx - 3.0, 12}, {sx + 0.0, 4.5}, {sx + 3.0, 12}}), Solid(body.light),
+    shapes.push_back({InPoly({{sx - 3.0, 12}, {sx + 0.0, 4.5}, {sx + 3.0, 12}}), Solid(body.light),
                      body.outline});
-  parts.push_back({InEllipse(35, 16.5, 15.5, 7.5), BallShade(35, 16.5, 15.5, 7.5, body, false),
+  shapes.push_back({InEllipse(35, 16.5, 15.5, 7.5), BallShade(35, 16.5, 15.5, 7.5, body, false),
                    body.outline});
-  parts.push_back({InEllipse(21, 15, 5.5, 4.5), Solid(body.base), body.outline});
-  parts.push_back({InEllipse(13, 12.5, 8, 7.5), BallShade(13, 12.5, 8, 7.5, head), head.outline, true});
-  parts.push_back({InPoly({{7.5, 10}, {7.5, 17.5}, {0, 14}}), Solid(beak.base), beak.outline, true});
-  DrawParts(img, 0, 0, 60, 30, parts);
+  shapes.push_back({InEllipse(21, 15, 5.5, 4.5), Solid(body.base), body.outline});
+  shapes.push_back({InEllipse(13, 12.5, 8, 7.5), BallShade(13, 12.5, 8, 7.5, head), head.outline, true});
+  shapes.push_back({InPoly({{7.5, 10}, {7.5, 17.5}, {0, 14}}), Solid(beak.base), beak.outline, true});
+  DrawShapes(img, 0, 0, 60, 30, shapes);
   // Blue cross marks on the body.
   const Rgb blue{0, 72, 255};
   for (auto [mx, my] : {std::pair{29, 16}, std::pair{37, 18}, std::pair{45, 15}})
@@ -488,14 +488,14 @@ Image Sachan() {
     if (y < 56 && x < 40 && !rounded(x - 1.6, y - 1.6)) return rim;
     return black;
   };
-  std::vector<Part> parts;
-  parts.push_back({InPoly({{11, 20}, {13, 1}, {26, 11}}), Solid(black), edge});
-  parts.push_back({InPoly({{49, 20}, {47, 1}, {34, 11}}), Solid(black), edge});
-  parts.push_back({InEllipse(7, 46, 5, 8), Solid(black), edge});
-  parts.push_back({InEllipse(53, 46, 5, 8), Solid(black), edge});
-  parts.push_back({InEllipse(19, 75, 9, 4.6), Solid(Rgb{50, 44, 70}), edge});
-  parts.push_back({InEllipse(41, 75, 9, 4.6), Solid(Rgb{50, 44, 70}), edge});
-  parts.push_back({rounded, body_colour, edge});
+  std::vector<Shape> shapes;
+  shapes.push_back({InPoly({{11, 20}, {13, 1}, {26, 11}}), Solid(black), edge});
+  shapes.push_back({InPoly({{49, 20}, {47, 1}, {34, 11}}), Solid(black), edge});
+  shapes.push_back({InEllipse(7, 46, 5, 8), Solid(black), edge});
+  shapes.push_back({InEllipse(53, 46, 5, 8), Solid(black), edge});
+  shapes.push_back({InEllipse(19, 75, 9, 4.6), Solid(Rgb{50, 44, 70}), edge});
+  shapes.push_back({InEllipse(41, 75, 9, 4.6), Solid(Rgb{50, 44, 70}), edge});
+  shapes.push_back({rounded, body_colour, edge});
   // The grin: between two arcs, teeth along its top.
   auto grin = [](double x, double y) {
     const double dx = x - 30;
@@ -505,17 +505,17 @@ Image Sachan() {
     return y >= top && y <= bottom;
   };
   const Rgb red{232, 24, 40};
-  parts.push_back({grin, [=](double x, double y) {
+  shapes.push_back({grin, [=](double x, double y) {
                      const double top = 32 + 0.012 * (x - 30) * (x - 30);
                      return y < top + 2.2 ? kWhite : red;
                    },
                    Rgb{120, 0, 20}, true});
   // The emblem: a gold ring round a red disc.
   const Palette gold{{255, 206, 0}, {255, 238, 120}, {220, 150, 0}, {120, 70, 0}, {255, 250, 220}};
-  parts.push_back({InEllipse(30, 57.5, 10.5, 10.5), BallShade(30, 57.5, 10.5, 10.5, gold),
+  shapes.push_back({InEllipse(30, 57.5, 10.5, 10.5), BallShade(30, 57.5, 10.5, 10.5, gold),
                    gold.outline, true});
-  parts.push_back({InEllipse(30, 57.5, 6.6, 6.6), Solid(Rgb{220, 30, 36}), Rgb{130, 0, 16}, true});
-  DrawParts(img, 0, 0, 60, 80, parts);
+  shapes.push_back({InEllipse(30, 57.5, 6.6, 6.6), Solid(Rgb{220, 30, 36}), Rgb{130, 0, 16}, true});
+  DrawShapes(img, 0, 0, 60, 80, shapes);
   // A star in the emblem.
   std::vector<std::pair<double, double>> star;
   for (int i = 0; i < 10; ++i) {
@@ -545,7 +545,7 @@ Image Bakuhatu() {
       red{220, 44, 12}, dark_red{138, 26, 8}, smoke{112, 56, 44}, rim{150, 30, 6};
   for (int f = 0; f < 8; ++f) {
     const int ox = 40 * (f % 4), oy = 40 * (f / 4);
-    std::vector<Part> parts;
+    std::vector<Shape> shapes;
     if (f < 4) {
       // A growing fireball with a ragged rim.
       const double r0 = 6.5 + 3.4 * f;
@@ -555,7 +555,7 @@ Image Bakuhatu() {
         return r0 * (1 + 0.11 * std::sin(5 * a + p1) + 0.07 * std::sin(9 * a + p2));
       };
       const double core = 0.42 - 0.04 * f;
-      parts.push_back({[=](double x, double y) { return std::hypot(x - 20, y - 20) <= radius(x, y); },
+      shapes.push_back({[=](double x, double y) { return std::hypot(x - 20, y - 20) <= radius(x, y); },
                        [=](double x, double y) {
                          const double t = std::hypot(x - 20, y - 20) / radius(x, y);
                          if (t < core) return white;
@@ -578,7 +578,7 @@ Image Bakuhatu() {
         const std::array<Rgb, 4> mid = {orange, orange, red, dark_red};
         const std::array<Rgb, 4> cool = {red, red, dark_red, smoke};
         const auto gi = static_cast<std::size_t>(g);
-        parts.push_back({InEllipse(bx, by, br, br),
+        shapes.push_back({InEllipse(bx, by, br, br),
                          [=](double x, double y) {
                            const double t = std::hypot(x - bx, y - by) / br;
                            return t < 0.4 ? hot[gi] : (t < 0.75 ? mid[gi] : cool[gi]);
@@ -586,11 +586,11 @@ Image Bakuhatu() {
                          g < 3 ? rim : smoke});
       }
       if (g == 0)  // what is left of the fireball in the middle
-        parts.push_back({InEllipse(20, 20, 6, 6), BallShade(20, 20, 6, 6,
+        shapes.push_back({InEllipse(20, 20, 6, 6), BallShade(20, 20, 6, 6,
                                                             Palette{orange, yellow, red, rim, pale}),
                          rim});
     }
-    DrawParts(img, ox, oy, 40, 40, parts);
+    DrawShapes(img, ox, oy, 40, 40, shapes);
     if (f >= 4) {
       // Embers: single hot pixels further out.
       const int embers = 9 + 3 * (f - 4);
@@ -622,7 +622,7 @@ Image Hart() {
     const double a = u * u + v * v - 1;
     return a * a * a - u * u * v * v * v <= 0;
   };
-  DrawParts(img, 0, 0, 25, 24, {{inside, [=](double x, double y) {
+  DrawShapes(img, 0, 0, 25, 24, {{inside, [=](double x, double y) {
                                    if (std::hypot(x - 6.5, y - 5.5) < 1.3) return red.shine;
                                    if (std::hypot(x - 7, y - 6.5) < 3.0) return red.light;
                                    if (x + y > 30) return red.shade;

@@ -37,6 +37,12 @@ void Normalise(Signal& s, double peak) {
     for (double& v : s) v *= peak / m;
 }
 
+// Soft saturation: brings the quieter parts up against the peaks.
+void Drive(Signal& s, double drive) {
+  Normalise(s, 1.0);
+  for (double& v : s) v = std::tanh(drive * v) / std::tanh(drive);
+}
+
 // "Powan": a round little pop, the pitch bouncing up and back down.
 Signal Powan(int rate, int n) {
   Signal s(static_cast<std::size_t>(n));
@@ -87,6 +93,7 @@ Signal Start(int rate, int n) {
     AddNote(s, rate, NoteHz(key), chord_at, 2.0 - chord_at - 0.01, 0.3, 1.6, Voice);
   // A little vibrato sparkle an octave up over the chord.
   AddNote(s, rate, NoteHz(96), chord_at, 0.5, 0.12, 6.0, [](double p) { return std::sin(p); });
+  Drive(s, 1.5);
   Normalise(s, 0.85);
   Fade(s, rate, 0.002, 0.05);
   return s;
@@ -127,6 +134,7 @@ Signal ShutterRun(int rate, int n) {
     const double rattle = 0.05 * lp;
     s[static_cast<std::size_t>(i)] = hum + click + rattle;
   }
+  Drive(s, 3.0);
   Normalise(s, 0.8);
   Fade(s, rate, 0.03, 0.12);
   return s;
@@ -185,6 +193,7 @@ Signal Born(int rate, int n) {
     if (t > 0.15 && t < 1.6 && rng.Below(1400) == 0) crackle = rng.Range(-0.6, 0.6);
     s[static_cast<std::size_t>(i)] = blast + rumble + crackle;
   }
+  Drive(s, 2.5);
   Normalise(s, 0.92);
   Fade(s, rate, 0.001, 0.4);
   return s;
@@ -199,14 +208,14 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 }
 void PutTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-std::vector<std::uint8_t> Wav(const pakumo::SoundSpec& spec, const Signal& s) {
-  if (static_cast<int>(s.size()) != spec.samples) {
-    std::fprintf(stderr, "pakumo_assetgen: sound %d has %zu samples, not %d\n", spec.index, s.size(),
-                 spec.samples);
+std::vector<std::uint8_t> Wav(const pakumo::SoundSpec& item, const Signal& s) {
+  if (static_cast<int>(s.size()) != item.samples) {
+    std::fprintf(stderr, "pakumo_assetgen: sound %d has %zu samples, not %d\n", item.index, s.size(),
+                 item.samples);
     std::exit(1);
   }
-  const int bytes_per_sample = spec.bits / 8;
-  const std::uint32_t data_size = static_cast<std::uint32_t>(spec.samples * bytes_per_sample);
+  const int bytes_per_sample = item.bits / 8;
+  const std::uint32_t data_size = static_cast<std::uint32_t>(item.samples * bytes_per_sample);
   std::vector<std::uint8_t> b;
   PutTag(b, "RIFF");
   Put32(b, 36 + data_size + (data_size & 1));
@@ -215,21 +224,21 @@ std::vector<std::uint8_t> Wav(const pakumo::SoundSpec& spec, const Signal& s) {
   Put32(b, 16);
   Put16(b, 1);  // PCM
   Put16(b, 1);  // mono
-  Put32(b, static_cast<std::uint32_t>(spec.rate));
-  Put32(b, static_cast<std::uint32_t>(spec.rate * bytes_per_sample));
+  Put32(b, static_cast<std::uint32_t>(item.rate));
+  Put32(b, static_cast<std::uint32_t>(item.rate * bytes_per_sample));
   Put16(b, bytes_per_sample);
-  Put16(b, spec.bits);
+  Put16(b, item.bits);
   PutTag(b, "data");
   Put32(b, data_size);
   for (double v : s) {
     v = std::clamp(v, -1.0, 1.0);
-    if (spec.bits == 16) {
+    if (item.bits == 16) {
       Put16(b, static_cast<int>(std::lround(v * 32767)));
     } else {
       b.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(128 + v * 127), 0L, 255L)));
     }
   }
-  if (data_size & 1) b.push_back(spec.bits == 8 ? 128 : 0);  // chunks are padded to even size
+  if (data_size & 1) b.push_back(item.bits == 8 ? 128 : 0);  // chunks are padded to even size
   return b;
 }
 
@@ -239,8 +248,8 @@ std::vector<std::vector<std::uint8_t>> MakeSounds() {
   using Maker = Signal (*)(int, int);
   const Maker makers[pakumo::SoundCount] = {Powan, Start, WarningBeep, ShutterRun, Tererin, Fall, Born};
   std::vector<std::vector<std::uint8_t>> out;
-  for (const pakumo::SoundSpec& spec : pakumo::kSoundSpecs)
-    out.push_back(Wav(spec, makers[spec.index](spec.rate, spec.samples)));
+  for (const pakumo::SoundSpec& item : pakumo::kSoundSpecs)
+    out.push_back(Wav(item, makers[item.index](item.rate, item.samples)));
   return out;
 }
 
