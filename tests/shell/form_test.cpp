@@ -131,7 +131,7 @@ TEST_F(FormTest, MissingDataFolderIsPathNotFoundBothWays) {
 TEST_F(FormTest, OtherKeysDoNotClose) {
   TForm1 form = MakeForm();
   form.FormCreate();
-  for (std::uint16_t key : {13, 90, 32, 112}) {
+  for (std::uint16_t key : std::initializer_list<std::uint16_t>{13, 90, 32, 112}) {
     std::uint16_t copy = key;
     form.FormKeyDown(copy);
     EXPECT_EQ(copy, key);
