@@ -23,11 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A one-note Standard MIDI File an eighth of a second long.
+// A one-note Standard MIDI File half a second long.
 std::vector<unsigned char> ShortTune() {
   return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,      // format 0, 96 per beat
-          'M', 'T', 'r', 'k', 0, 0, 0, 12,                         // one track
-          0x00, 0x90, 60, 100, 0x18, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+          'M', 'T', 'r', 'k', 0, 0, 0, 13,                         // one track
+          0x00, 0x90, 60, 100, 0x81, 0x20, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
 }
 
 class SdlAudio : public ::testing::Test {
@@ -57,6 +57,7 @@ class SdlAudio : public ::testing::Test {
     int notices = 0;
     SDL_Event event;
     while (!SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
+      midi.Poll();
       if (SDL_WaitEventTimeout(&event, 20) != 0 && midi.HandleEvent(event)) ++notices;
       if (!midi.playing() && notices > 0) break;
       if (!midi.playing() && Mix_PlayingMusic() == 0 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT,
@@ -92,10 +93,12 @@ TEST_F(SdlAudio, APlayThatEndsBringsOneNoticeAndTheNextPlayRewinds) {
   ASSERT_TRUE(mixer.ready());
   SdlMidiDevice midi(mixer);
   ASSERT_TRUE(midi.Open(Write("short.mid", ShortTune())));
-  // The synthesiser lets the last note ring out for a few seconds.
+  const Uint32 start = SDL_GetTicks();
   midi.Play(true);
   EXPECT_EQ(PumpUntilEnded(midi, 8000), 1);
   EXPECT_FALSE(midi.playing());
+  // Ended by its own length, not by the synthesiser's ringing out after it.
+  EXPECT_LT(SDL_GetTicks() - start, 1500u);
 
   midi.Play(false);  // from the end: starts again from the beginning
   EXPECT_TRUE(midi.playing());
@@ -110,6 +113,10 @@ TEST_F(SdlAudio, MissingAndDamagedTunesStaySilent) {
   SdlMidiDevice midi(mixer);
   EXPECT_FALSE(midi.Open((dir_ / "nowhere.mid").string()));
   EXPECT_FALSE(midi.Open(Write("bad.mid", {'M', 'T', 'h', 'd', 0xFF, 0xFF, 1, 2, 3})));
+  // A blip of a few milliseconds: looping it would flood the queue.
+  EXPECT_FALSE(midi.Open(Write("blip.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+                                            'M', 'T', 'r', 'k', 0, 0, 0, 12, 0x00, 0x90, 60,
+                                            100, 0x04, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00})));
   midi.Play(true);
   midi.Stop();
   midi.Close();

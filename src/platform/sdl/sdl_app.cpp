@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,17 @@ class ReplayInput : public InputDevice {
   std::size_t run_ = 0;
   std::uint32_t used_ = 0;
 };
+
+// SDL falls back to drawing into memory when it finds no display; a game
+// nobody can see is no use unless that driver was asked for by name.
+bool IsRealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  return requested != nullptr && name == requested;
+}
 
 bool HasFocus(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -145,11 +158,13 @@ int RunWithVideo(const WindowOptions& options, std::optional<ReplayInput>& repla
       close();  // the end of a replay closes the window as Esc does
       break;
     }
-    // Sleep in the event queue until the next tick is due; while the
-    // window is in the background only an event wakes the loop.
-    const int wait = active ? static_cast<int>(timer.MsUntilDue(SDL_GetTicks())) : 1000;
+    // Sleep in the event queue until the next tick is due or the tune
+    // reaches its end; in the background only these and events wake the loop.
+    midi.Poll();
+    std::uint32_t wait = active ? timer.MsUntilDue(SDL_GetTicks()) : 1000;
+    wait = std::min(wait, midi.MsUntilEnd());
     SDL_Event event;
-    if (wait > 0 && SDL_WaitEventTimeout(&event, wait) != 0) handle(event);
+    if (wait > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) handle(event);
     while (!form.closed() && SDL_PollEvent(&event) != 0) handle(event);
     if (form.closed()) break;
     if (active && timer.Poll(SDL_GetTicks())) form.TimerTimer();
@@ -175,6 +190,13 @@ int RunWindowed(const WindowOptions& options) {
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "pakumo: no display available (%s)\n", SDL_GetError());
+    return 1;
+  }
+  if (!IsRealDisplay()) {
+    SDL_Quit();
+    std::fprintf(stderr,
+                 "pakumo: no display available (no X11, Wayland or KMS display found; "
+                 "is DISPLAY set?)\n");
     return 1;
   }
   const int status = RunWithVideo(options, replay);

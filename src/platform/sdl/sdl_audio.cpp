@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "platform/sdl/midi_file.h"
 
 namespace pakumo {
 namespace {
@@ -73,43 +74,21 @@ void ChooseSoundFont() {
            "SDL_SOUNDFONTS); the tunes may be silent\n");
 }
 
-std::uint32_t BigEndian(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < size; ++i) value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
-  return value;
-}
-
-// A Standard MIDI File whose chunks all fit: a header with at least one
-// track and a time division, then track chunks that end inside the file.
-// The synthesiser reads the file only when it plays, so this is the one
-// place where a damaged tune can be told apart from a good one.
-bool IsWholeMidiFile(const char* path) {
+// The whole file, or nothing when it can't be read (at most 16 MiB).
+std::vector<std::uint8_t> ReadWholeFile(const char* path) {
+  std::vector<std::uint8_t> bytes;
   std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  std::vector<unsigned char> bytes;
-  unsigned char buffer[4096];
+  if (file == nullptr) return bytes;
+  std::uint8_t buffer[4096];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() < (16u << 20))
     bytes.insert(bytes.end(), buffer, buffer + got);
   std::fclose(file);
-
-  if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return false;
-  const std::uint32_t header_length = BigEndian(bytes, 4, 4);
-  if (header_length < 6 || header_length > bytes.size() - 8) return false;
-  if (BigEndian(bytes, 8, 2) > 2 || BigEndian(bytes, 10, 2) == 0 || BigEndian(bytes, 12, 2) == 0)
-    return false;
-  std::size_t at = 8 + header_length;
-  int tracks = 0;
-  while (at + 8 <= bytes.size()) {
-    const std::uint32_t length = BigEndian(bytes, at + 4, 4);
-    if (length > bytes.size() - at - 8) return false;
-    if (std::memcmp(bytes.data() + at, "MTrk", 4) == 0) ++tracks;
-    at += 8 + length;
-  }
-  return tracks > 0;
+  return bytes;
 }
 
-// A real tune plays for seconds; a play that ends sooner never made a sound.
+// A real tune plays for seconds. One shorter than this would be replayed
+// as fast as the queue can carry the notices, so it is not played at all.
 constexpr Uint32 kShortestPlayMs = 250;
 
 }  // namespace
@@ -227,11 +206,13 @@ bool SdlMidiDevice::Open(const std::string& path) {
              path.c_str());
     return false;
   }
-  if (!IsWholeMidiFile(path.c_str())) {
+  const MidiFileInfo info = ReadMidiFileInfo(ReadWholeFile(path.c_str()));
+  if (!info.ok() || info.length_ms < kShortestPlayMs) {
     TellOnce(tell_tune_bad, "pakumo: tune %s is damaged (%s)\n", path.c_str(),
-             "not a whole MIDI file");
+             info.ok() ? "it is too short to play" : info.error.c_str());
     return false;
   }
+  length_ms_ = info.length_ms;
   music_ = Mix_LoadMUS(path.c_str());
   if (music_ == nullptr) {
     TellOnce(tell_tune_bad, "pakumo: tune %s can't be played (%s)\n", path.c_str(),
@@ -250,6 +231,7 @@ void SdlMidiDevice::Play(bool want_notice) {
       break;  // goes on from where it is; only the notice request changes
     case State::Paused:
       Mix_ResumeMusic();
+      play_started_ += SDL_GetTicks() - paused_at_;  // the pause does not count
       break;
     case State::Opened:
     case State::AtEnd:  // rewinds: a new play starts from the beginning
@@ -273,6 +255,7 @@ void SdlMidiDevice::Play(bool want_notice) {
 void SdlMidiDevice::Stop() {
   if (state_ != State::Playing) return;
   Mix_PauseMusic();  // keeps the position, as a stopped sequencer does
+  paused_at_ = SDL_GetTicks();
   state_ = State::Paused;
   if (want_notice_) PostNotice();  // the interrupted play's notice
   want_notice_ = false;
@@ -288,6 +271,25 @@ void SdlMidiDevice::Close() {
   music_ = nullptr;
   want_notice_ = false;
   if (interrupted) PostNotice();
+}
+
+// The synthesiser lets the last notes ring out for seconds before it says
+// the tune is over; the tune's own length says it sooner, so a looping tune
+// comes round without a gap.
+void SdlMidiDevice::Poll() {
+  if (state_ != State::Playing || length_ms_ == 0) return;
+  if (SDL_GetTicks() - play_started_ < length_ms_) return;
+  state_ = State::AtEnd;
+  ++play_serial;  // the halt's own end is no notice
+  Mix_HaltMusic();
+  if (want_notice_) PostNotice();
+  want_notice_ = false;
+}
+
+std::uint32_t SdlMidiDevice::MsUntilEnd() const {
+  if (state_ != State::Playing || length_ms_ == 0) return UINT32_MAX;
+  const std::uint32_t played = SDL_GetTicks() - play_started_;
+  return played >= length_ms_ ? 0 : length_ms_ - played;
 }
 
 void SdlMidiDevice::PostNotice() {

@@ -71,6 +71,11 @@ class SdlMidiDevice : public MidiDevice {
   static std::uint32_t EventType();
   // True when `event` is a completion notice the player must hear about.
   bool HandleEvent(const SDL_Event& event);
+  // Ends a play that has reached the tune's length; call between ticks.
+  void Poll();
+  // Milliseconds until the playing tune reaches its end; UINT32_MAX when
+  // nothing is playing.
+  std::uint32_t MsUntilEnd() const;
 
   bool playing() const { return state_ == State::Playing; }
 
@@ -82,7 +87,9 @@ class SdlMidiDevice : public MidiDevice {
   Mix_Music* music_ = nullptr;
   State state_ = State::Closed;
   bool want_notice_ = false;
-  std::uint32_t play_started_ = 0;  // SDL_GetTicks() when the play began
+  std::uint32_t play_started_ = 0;  // SDL_GetTicks() when the play began, less pauses
+  std::uint32_t paused_at_ = 0;
+  std::uint32_t length_ms_ = 0;     // the open tune's length
 };
 
 }  // namespace pakumo
