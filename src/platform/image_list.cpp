@@ -57,9 +57,16 @@ void ImageList::Draw(Surface& surface, int index, int pattern, int x, int y) con
     const std::uint32_t* src =
         picture->pixels.data() + (sy + (dy - y)) * i64{picture->width} + sx + (x0 - x);
     std::uint32_t* dst = out + dy * SurfaceWidth + x0;
-    for (i64 n = x1 - x0; n > 0; --n, ++src, ++dst) {
-      const std::uint32_t p = *src & 0xFFFFFFu;
-      if (!keyed || p != key) *dst = p;
+    const i64 n = x1 - x0;
+    // Every pixel of the row is stored (a keyed one gets its old value back),
+    // so both loops vectorise.
+    if (keyed) {
+      for (i64 i = 0; i < n; ++i) {
+        const std::uint32_t p = src[i] & 0xFFFFFFu;
+        dst[i] = p == key ? dst[i] : p;
+      }
+    } else {
+      for (i64 i = 0; i < n; ++i) dst[i] = src[i] & 0xFFFFFFu;
     }
   }
 }

@@ -229,14 +229,13 @@ void Canvas::Flood(int x, int y, std::uint32_t border) {
     for (const std::int32_t step : {-SurfaceWidth, SurfaceWidth}) {
       const std::int32_t next_row = row + (step < 0 ? -1 : 1);
       if (next_row < 0 || next_row >= SurfaceHeight) continue;
-      bool in_stretch = false;
-      for (std::int32_t i = lo + step; i <= hi + step; ++i) {
-        if (open(i)) {
-          if (!in_stretch) flood_stack_.push_back(i);
-          in_stretch = true;
-        } else {
-          in_stretch = false;
-        }
+      const std::int32_t end = hi + step;
+      std::int32_t i = lo + step;
+      while (true) {
+        while (i <= end && !open(i)) ++i;
+        if (i > end) break;
+        flood_stack_.push_back(i);
+        while (i <= end && open(i)) ++i;
       }
     }
   }
