@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and runs every test.
+# Installs what is missing, builds the game and runs every test: the release
+# build, a short run of each fuzz target, and the whole suite again under the
+# address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 pakumo_install_packages
+
 pakumo_build release
 ctest --preset release -j2
+
+if [ -x scripts/fuzz_smoke.sh ]; then
+  scripts/fuzz_smoke.sh "${PAKUMO_FUZZ_SECONDS:-30}"
+fi
+
+pakumo_build asan
+ctest --preset asan -j2

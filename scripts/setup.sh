@@ -7,6 +7,7 @@ PAKUMO_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
   libgtest-dev libbenchmark-dev libstb-dev fonts-dejavu-core
   xvfb xauth xdotool
+  clang libclang-rt-14-dev
 )
 
 pakumo_install_packages() {

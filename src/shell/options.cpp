@@ -5,12 +5,13 @@ namespace pakumo {
 const char* const HelpText =
     "Usage: pakumo [OPTION]...\n"
     "Catch the falling fruit: Z opens the mouth, X dashes, Up jumps, arrows walk, Esc quits.\n"
+    "F11 or Alt+Enter switches full-screen, F12 saves a screenshot in ./screenshots.\n"
     "\n"
     "  --fullscreen          show the game full-screen (the default)\n"
     "  --window              show the game in a window\n"
     "  --scale N             window scale factor, 1 to 8 (with --window)\n"
     "  --record FILE         record the input of every tick to a replay file\n"
-    "  --replay FILE         play a replay file back (in the window, or with --headless)\n"
+    "  --replay FILE         play a replay file back in real time (or with --headless)\n"
     "  --headless            run without window, sound or input devices (needs --replay)\n"
     "  --trace FILE          headless: write a JSON Lines trace of every tick\n"
     "  --frames DIR          headless: write each tick's picture as DIR/tick-NNNNNN.png\n"
@@ -24,7 +25,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& into) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
+      // "--record --window" is a forgotten file name, not a file called "--window".
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
         result.error = "option " + arg + " needs a value";
         return false;
       }

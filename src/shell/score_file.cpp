@@ -1,13 +1,16 @@
 #include "shell/score_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace pakumo {
 namespace {
@@ -83,6 +86,43 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// The fallback when the folder takes no new files but the score file itself
+// may be written: the new line goes over the start of the old contents and
+// only then is the file cut to its length. A kill at any moment leaves a file
+// that starts with either the old number or the whole new line, whose CR ends
+// the number before any old bytes behind it.
+int RewriteInPlace(const std::string& path, const char* line, std::size_t length) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return CodeFromErrno(errno, path);
+  int error = 0;
+  if (!WriteAll(fd, line, length) || ::ftruncate(fd, static_cast<off_t>(length)) != 0 ||
+      ::fsync(fd) != 0)
+    error = CodeFromErrno(errno, path);
+  if (::close(fd) != 0 && error == 0) error = CodeFromErrno(errno, path);
+  return error;
+}
+
+// A save killed between making its temporary file and renaming it leaves
+// that file behind. Those older than a minute are cleared away by the next
+// save; a younger one may belong to a save still under way.
+void RemoveStaleTemporaryFiles(const std::string& folder, const std::string& path) {
+  const std::string base = path.substr(path.find_last_of('/') + 1) + ".";
+  constexpr std::size_t RandomPart = 6;  // the XXXXXX of mkstemp
+  constexpr time_t MaxAge = 60;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() != base.size() + RandomPart || name.substr(0, base.size()) != base) continue;
+    const std::string stale = folder + "/" + std::string(name);
+    struct stat st {};
+    if (::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > MaxAge)
+      ::unlink(stale.c_str());
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -193,12 +233,20 @@ int WriteScoreFile(const std::string& path, std::int32_t value) {
     mode = old.st_mode & 07777;
   }
 
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return CodeFromErrno(errno, temp);
-
   char line[16];
   const int length = std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(value));
+
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    const int err = errno;
+    // A folder that takes no new files can still hold a score file the user
+    // may write: save into that file rather than lose the score.
+    if (exists && S_ISREG(old.st_mode) && (err == EACCES || err == EPERM))
+      return RewriteInPlace(path, line, static_cast<std::size_t>(length));
+    return CodeFromErrno(err, temp);
+  }
+
   int error = 0;
   if (!WriteAll(fd, line, static_cast<std::size_t>(length)) || ::fsync(fd) != 0)
     error = CodeFromErrno(errno, temp);
@@ -214,6 +262,7 @@ int WriteScoreFile(const std::string& path, std::int32_t value) {
     ::fsync(dir);
     ::close(dir);
   }
+  RemoveStaleTemporaryFiles(folder, path);
   return 0;
 }
 

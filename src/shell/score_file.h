@@ -36,7 +36,10 @@ ScoreRead ReadScoreFile(const std::string& path);
 // leaves the old file as it was: the new contents go to a temporary file in
 // the same folder that is renamed over the old one. A read-only file or a
 // folder of that name is refused with AccessDenied, as is a missing folder
-// with PathNotFound; the folder is never created.
+// with PathNotFound; the folder is never created. When the folder takes no
+// new files but the file itself may be written, the file is rewritten in
+// place: the new line first, then the file is cut to its length. Temporary
+// files more than a minute old, left by a save that was killed, are removed.
 int WriteScoreFile(const std::string& path, std::int32_t value);
 
 // Deletes a file; 0 or an error code.

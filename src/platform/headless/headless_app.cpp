@@ -9,7 +9,7 @@
 
 #include "assets/assets.h"
 #include "assets/catalogue.h"
-#include "platform/headless/png_frames.h"
+#include "platform/png_frames.h"
 #include "platform/headless/trace_writer.h"
 #include "platform/replay_file.h"
 #include "shell/form.h"

@@ -3,11 +3,17 @@
 #include "platform/sdl/sdl_app.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,6 +23,7 @@
 #include "platform/frame_timer.h"
 #include "platform/image_list.h"
 #include "platform/media_player.h"
+#include "platform/png_frames.h"
 #include "platform/replay_file.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_desktop.h"
@@ -69,6 +76,70 @@ bool IsRealDisplay() {
   return requested != nullptr && name == requested;
 }
 
+// F12: the current frame, as the game drew it, into
+// screenshots/pakumo-YYYYMMDD-HHMMSS-N.png of the current directory; one line
+// on standard output names the file.
+void SaveScreenshot(const Surface& surface) {
+  static int taken = 0;
+  if (::mkdir("screenshots", 0777) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "pakumo: can't make the folder screenshots (%s)\n", std::strerror(errno));
+    return;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string path;
+  struct stat st {};
+  do {  // never over an earlier shot
+    path = "screenshots/pakumo-" + std::string(stamp) + "-" + std::to_string(++taken) + ".png";
+  } while (::stat(path.c_str(), &st) == 0);
+  if (!WriteSurfacePng(surface, path)) {
+    std::fprintf(stderr, "pakumo: can't write the screenshot %s\n", path.c_str());
+    return;
+  }
+  std::printf("%s\n", path.c_str());
+  std::fflush(stdout);
+}
+
+// PAKUMO_WINDOW_CAPTURE_TICKS=70,200 with PAKUMO_WINDOW_CAPTURE_DIR=DIR reads
+// the window back right after those ticks are shown, into
+// DIR/window-tick-NNNNNN.png: the picture as it reached the screen, for tests.
+struct WindowCaptures {
+  std::vector<long> ticks;  // ascending
+  std::string dir;
+  std::size_t next = 0;
+
+  static WindowCaptures FromEnvironment() {
+    WindowCaptures c;
+    const char* list = SDL_getenv("PAKUMO_WINDOW_CAPTURE_TICKS");
+    const char* dir = SDL_getenv("PAKUMO_WINDOW_CAPTURE_DIR");
+    if (list == nullptr || dir == nullptr || *dir == '\0') return c;
+    c.dir = dir;
+    const char* p = list;
+    while (*p != '\0') {
+      char* end = nullptr;
+      const long tick = std::strtol(p, &end, 10);
+      if (end == p) break;
+      if (tick > 0) c.ticks.push_back(tick);
+      p = *end == ',' ? end + 1 : end;
+      if (*end != ',') break;
+    }
+    std::sort(c.ticks.begin(), c.ticks.end());
+    return c;
+  }
+  // Called before tick `tick` runs.
+  void Before(long tick, SdlDesktop& desktop) {
+    while (next < ticks.size() && ticks[next] < tick) ++next;
+    if (next < ticks.size() && ticks[next] == tick) {
+      char name[64];
+      std::snprintf(name, sizeof name, "/window-tick-%06ld.png", tick);
+      desktop.CaptureNextPresent(dir + name);
+    }
+  }
+};
+
 bool HasFocus(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
@@ -111,6 +182,8 @@ int RunWithVideo(const WindowOptions& options, std::optional<ReplayInput>& repla
   form.FormCreate();
   desktop.Show();
 
+  WindowCaptures captures = WindowCaptures::FromEnvironment();
+  long ticks = 0;
   bool active = HasFocus(desktop.window());
   devices.set_active(active);
   const auto set_active = [&](bool now_active) {
@@ -136,12 +209,21 @@ int RunWithVideo(const WindowOptions& options, std::optional<ReplayInput>& repla
           default: break;
         }
         break;
-      case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE) {
+      case SDL_KEYDOWN: {
+        const SDL_Keycode sym = event.key.keysym.sym;
+        if (sym == SDLK_ESCAPE) {
           std::uint16_t key = 27;
           form.FormKeyDown(key);
+        } else if (event.key.repeat != 0) {
+          break;
+        } else if (sym == SDLK_F11 ||
+                   (sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) {
+          desktop.ToggleFullscreen();
+        } else if (sym == SDLK_F12) {
+          SaveScreenshot(surface);
         }
         break;
+      }
       case SDL_JOYDEVICEADDED:
       case SDL_JOYDEVICEREMOVED:
         devices.HandleEvent(event);
@@ -167,7 +249,10 @@ int RunWithVideo(const WindowOptions& options, std::optional<ReplayInput>& repla
     if (wait > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) handle(event);
     while (!form.closed() && SDL_PollEvent(&event) != 0) handle(event);
     if (form.closed()) break;
-    if (active && timer.Poll(SDL_GetTicks())) form.TimerTimer();
+    if (active && timer.Poll(SDL_GetTicks())) {
+      captures.Before(++ticks, desktop);
+      form.TimerTimer();
+    }
   }
 
   if (recording) writer.Finish();
@@ -187,6 +272,12 @@ int RunWindowed(const WindowOptions& options) {
       return 2;
     }
     replay.emplace(std::move(parsed.runs));
+  }
+  // Wayland needs XDG_RUNTIME_DIR; without it the Wayland library would only
+  // add a line of its own to our message, so it isn't tried.
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("XDG_RUNTIME_DIR") == nullptr &&
+      SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "pakumo: no display available (%s)\n", SDL_GetError());

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#include "platform/png_frames.h"
 
 namespace pakumo {
 
@@ -18,7 +21,9 @@ SdlDesktop::SdlDesktop(bool fullscreen, int scale) : fullscreen_(fullscreen) {
   scale_ = scale;
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+  // Full-screen stays borderless; the window gets a frame the player can
+  // move and resize, and the picture follows its size.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              SurfaceWidth * scale_, SurfaceHeight * scale_, flags);
@@ -109,7 +114,43 @@ void SdlDesktop::Redraw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (!capture_path_.empty()) {
+    // Read back before presenting: afterwards the back buffer is undefined.
+    // The viewport is the letterboxed picture, in output pixels.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const int w = static_cast<int>(static_cast<float>(view.w) * sx + 0.5f);
+    const int h = static_cast<int>(static_cast<float>(view.h) * sy + 0.5f);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(std::max(w, 1)) * std::max(h, 1));
+    capture_ok_ = w > 0 && h > 0 &&
+                  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                       w * static_cast<int>(sizeof(std::uint32_t))) == 0 &&
+                  WritePixelsPng(pixels.data(), w, h, w, capture_path_);
+    if (!capture_ok_) {
+      std::fprintf(stderr, "pakumo: can't capture the window into %s (%s)\n",
+                   capture_path_.c_str(), SDL_GetError());
+    }
+    capture_path_.clear();
+  }
   SDL_RenderPresent(renderer_);
+}
+
+void SdlDesktop::ToggleFullscreen() {
+  if (window_ == nullptr) return;
+  const bool want = !fullscreen_;
+  if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::fprintf(stderr, "pakumo: can't switch full-screen (%s)\n", SDL_GetError());
+    return;
+  }
+  fullscreen_ = want;
+  if (!fullscreen_) {
+    SDL_SetWindowSize(window_, SurfaceWidth * scale_, SurfaceHeight * scale_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  Refit();
+  Redraw();
 }
 
 void SdlDesktop::Refit() {
@@ -127,6 +168,9 @@ void SdlDesktop::Show() {
   hidden_ = false;
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
+  // Without a window manager (a bare X server) nobody else hands out the
+  // keyboard focus, and the game only runs while it has it.
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) SDL_SetWindowInputFocus(window_);
   Refit();
 }
 

@@ -1,12 +1,14 @@
-// The main window on an SDL desktop: a borderless window showing the 400 x 440
-// play surface full-screen (letterboxed, nearest-neighbour, whole-number
-// scale when it fits) or in a window at a chosen scale.
+// The main window on an SDL desktop: the 400 x 440 play surface shown
+// full-screen or in a resizable window, letterboxed, nearest-neighbour, at a
+// whole-number scale whenever one fits, and at the display's own pixel size
+// on high-DPI screens.
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/desktop.h"
 
@@ -41,6 +43,14 @@ class SdlDesktop : public Desktop {
   void Refit();
   // Shows the last presented frame again (after an expose).
   void Redraw();
+  // F11 or Alt+Enter: between full-screen and the window.
+  void ToggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  // The next Present also reads back the picture as it reached the window
+  // (the letterboxed area, in the window's own pixels) into a PNG file.
+  void CaptureNextPresent(std::string path) { capture_path_ = std::move(path); }
+  // False when the last capture could not be read back or written.
+  bool capture_ok() const { return capture_ok_; }
 
   int left() const { return left_; }
   int top() const { return top_; }
@@ -57,6 +67,8 @@ class SdlDesktop : public Desktop {
   int left_ = 0;
   int top_ = 0;
   bool hidden_ = true;
+  std::string capture_path_;
+  bool capture_ok_ = true;
 };
 
 }  // namespace pakumo

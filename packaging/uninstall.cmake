@@ -1,0 +1,26 @@
+# Removes every file listed in install_manifest.txt of the build folder
+# (cmake --build <build> --target uninstall), then the folders the install
+# made that are left empty.
+if(NOT MANIFEST)
+  set(MANIFEST "${CMAKE_CURRENT_BINARY_DIR}/install_manifest.txt")
+endif()
+set(manifest "${MANIFEST}")
+if(NOT EXISTS "${manifest}")
+  message(FATAL_ERROR "Nothing to uninstall: ${manifest} is missing (run cmake --install first)")
+endif()
+file(STRINGS "${manifest}" files)
+foreach(file IN LISTS files)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+endforeach()
+foreach(file IN LISTS files)
+  get_filename_component(dir "${file}" DIRECTORY)
+  if(dir MATCHES "/pakumo$" AND IS_DIRECTORY "${dir}")
+    file(GLOB left "${dir}/*")
+    if(NOT left)
+      file(REMOVE_RECURSE "${dir}")  # empty, checked above
+    endif()
+  endif()
+endforeach()

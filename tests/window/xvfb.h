@@ -1,0 +1,104 @@
+// Running the real game under a virtual X server (xvfb-run) and comparing
+// what reached its window with the headless frames.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pakumo::window_test {
+
+namespace fs = std::filesystem;
+
+inline std::string Quote(const std::string& text) {
+  std::string q = "'";
+  for (const char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct RunResult {
+  int status = -1;
+  std::string out;  // standard output and error together
+};
+
+inline RunResult Shell(const std::string& command) {
+  RunResult r;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return r;
+  std::array<char, 512> buffer{};
+  std::size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+inline bool HaveCommand(const char* name) {
+  return Shell(std::string("command -v ") + name + " >/dev/null").status == 0;
+}
+
+// Empty when the virtual X server and xdotool are there; else why not.
+inline std::string MissingXTools() {
+  for (const char* tool : {"xvfb-run", "xdotool"})
+    if (!HaveCommand(tool)) return std::string(tool) + " is not installed (scripts/setup.sh installs it)";
+  return {};
+}
+
+// xvfb-run with a 1280 x 1024 screen. Each test process starts looking for a
+// free display at its own number, so parallel tests don't race for one.
+inline std::string XvfbRun() {
+  return "timeout 180 xvfb-run --auto-servernum --server-num=" + std::to_string(90 + getpid() % 800) +
+         " --server-args='-screen 0 1280x1024x24 -nolisten tcp' ";
+}
+
+inline std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteAll(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  bool ok() const { return width > 0; }
+};
+
+Picture LoadPng(const fs::path& path);
+
+// Empty when `shown` is `drawn` enlarged `scale` times with every pixel kept
+// square (nearest neighbour); else where they first differ.
+std::string CompareScaled(const Picture& drawn, const Picture& shown, int scale);
+
+// A scratch folder laid out as the player's: data/ranking.pkm holding 0 and,
+// unless told otherwise, the two tunes.
+class GameFolder : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes a replay file of (count, input byte) runs.
+  fs::path Replay(const std::string& name, const std::vector<std::pair<int, int>>& runs);
+  // The headless run's pictures of `ticks` ("1-300"), into folder `name`.
+  void HeadlessFrames(const fs::path& replay, const std::string& ticks, const std::string& name);
+  Picture HeadlessFrame(const std::string& name, long tick);
+
+  fs::path dir_;
+};
+
+}  // namespace pakumo::window_test
