@@ -168,7 +168,8 @@ int RunWithVideo(const WindowOptions& options, std::optional<ReplayInput>& repla
   const ImageList list = LoadPictureList();
   WaveList wave(&voices, SoundCount);
   Player player(&midi);
-  FrameTimer timer(SDL_GetTicks());
+  // The first tick is due as soon as the window shows.
+  FrameTimer timer(SDL_GetTicks() - FrameTimer::Interval);
 
   Components components;
   components.desktop = &desktop;
