@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,11 +60,20 @@ void CheckDecimal(std::string_view token, int error, std::int32_t value) {
   if (fits && value != expected) Fail("decimal read wrongly", expected, value);
 }
 
+// A folder of our own, in memory when the system has one there.
 std::string TempPath() {
   static std::string path = [] {
-    char dir[] = "/tmp/pakumo-score-fuzz-XXXXXX";
-    if (::mkdtemp(dir) == nullptr) Fail("mkdtemp failed", errno, 0);
-    return std::string(dir) + "/ranking.pkm";
+    char shm[] = "/dev/shm/pakumo-score-fuzz-XXXXXX";
+    char tmp[] = "/tmp/pakumo-score-fuzz-XXXXXX";
+    const char* dir = ::mkdtemp(shm);
+    if (dir == nullptr) dir = ::mkdtemp(tmp);
+    if (dir == nullptr) Fail("mkdtemp failed", errno, 0);
+    static std::string folder = dir;
+    std::atexit([] {
+      ::unlink((folder + "/ranking.pkm").c_str());
+      ::rmdir(folder.c_str());
+    });
+    return folder + "/ranking.pkm";
   }();
   return path;
 }
