@@ -274,38 +274,23 @@ bool ExtraLifeStarts(int t) {
   return false;
 }
 
-// Unlike a fruit, the orange is drawn where it lands before it is parked.
-void OrangeTick(Game& g, int t) {
+// The orange and the extra-life apple fall alike; unlike a fruit, each is
+// drawn where it lands before it is parked.
+void BonusItemTick(Game& g, bool starts, std::int16_t& x, std::int16_t& y, std::uint8_t& active,
+                   int pattern) {
   GameState& s = g.s;
-  if (OrangeStarts(t)) {
-    s.BonusX = NewX(s);
-    s.BonusActive = 1;
+  if (starts) {
+    x = NewX(s);
+    active = 1;
   }
-  if (s.BonusActive == 1) {
-    Add(s.BonusY, BonusFall);
-    g.Draw(PicKudamono, Orange, s.BonusX, s.BonusY);
+  if (active == 1) {
+    Add(y, BonusFall);
+    g.Draw(PicKudamono, pattern, x, y);
   }
-  if (Landed(s.BonusY)) {
-    s.BonusActive = 0;
-    s.BonusX = NewX(s);
-    s.BonusY = ParkedY;
-  }
-}
-
-void ExtraLifeTick(Game& g, int t) {
-  GameState& s = g.s;
-  if (ExtraLifeStarts(t)) {
-    s.ExtraLifeX = NewX(s);
-    s.ExtraLifeActive = 1;
-  }
-  if (s.ExtraLifeActive == 1) {
-    Add(s.ExtraLifeY, BonusFall);
-    g.Draw(PicKudamono, GreenApple, s.ExtraLifeX, s.ExtraLifeY);
-  }
-  if (Landed(s.ExtraLifeY)) {
-    s.ExtraLifeActive = 0;
-    s.ExtraLifeX = NewX(s);
-    s.ExtraLifeY = ParkedY;
+  if (Landed(y)) {
+    active = 0;
+    x = NewX(s);
+    y = ParkedY;
   }
 }
 
@@ -316,8 +301,9 @@ void StageTimelineTick(Game& g) {
   if (t <= 1119) RainPhase(g, t);
   if (t >= FormationStart && t <= 2399) FormationPhase(g, t);
   if (t >= HomingStart) HomingPhase(g, t);
-  OrangeTick(g, t);
-  ExtraLifeTick(g, t);
+  GameState& s = g.s;
+  BonusItemTick(g, OrangeStarts(t), s.BonusX, s.BonusY, s.BonusActive, Orange);
+  BonusItemTick(g, ExtraLifeStarts(t), s.ExtraLifeX, s.ExtraLifeY, s.ExtraLifeActive, GreenApple);
 }
 
 }  // namespace pakumo

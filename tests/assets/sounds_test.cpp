@@ -107,12 +107,12 @@ TEST(Sounds, StartAndEndQuietlyAndAreAudible) {
 }
 
 TEST(Sounds, TheGameHoldsTheFilesOfTheAssetsFolder) {
-  for (const SoundSpec& spec : kSoundSpecs) {
-    const auto path = std::filesystem::path(PAKUMO_SOURCE_DIR) / "assets" / "sounds" / std::string(spec.file);
+  for (const SoundSpec& sound : kSoundSpecs) {
+    const auto path = std::filesystem::path(PAKUMO_SOURCE_DIR) / "assets" / "sounds" / std::string(sound.file);
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
     const std::vector<std::uint8_t> on_disk(std::istreambuf_iterator<char>(in), {});
-    const auto built_in = SoundFile(spec.index);
+    const auto built_in = SoundFile(sound.index);
     EXPECT_TRUE(std::equal(on_disk.begin(), on_disk.end(), built_in.begin(), built_in.end())) << path;
   }
   EXPECT_TRUE(SoundFile(-1).empty());
