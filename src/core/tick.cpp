@@ -24,10 +24,10 @@ void TickPrologue(Game& g) {
 
 // The stage's end leads to the results once the shutter has run.
 void StageToResults(GameState& s) {
-  const bool idle = s.Transition == TransitionNone;
-  if ((s.Scene == SceneClear || s.Scene == SceneGameOver) && idle) s.SceneTick = 0;
-  if (s.Scene == SceneClear && s.Transition == TransitionNone) s.Scene = SceneClearResults;
-  if (s.Scene == SceneGameOver && s.Transition == TransitionNone) s.Scene = SceneGameOverResults;
+  if (s.Transition != TransitionNone) return;
+  if (s.Scene == SceneClear || s.Scene == SceneGameOver) s.SceneTick = 0;
+  if (s.Scene == SceneClear) s.Scene = SceneClearResults;
+  if (s.Scene == SceneGameOver) s.Scene = SceneGameOverResults;
 }
 
 // The results are left by the eat button or after 101 ticks.
