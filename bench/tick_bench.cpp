@@ -19,20 +19,13 @@
 #include "assets/assets.h"
 #include "assets/catalogue.h"
 #include "core/game.h"
+#include "platform/headless/headless_devices.h"
 #include "platform/replay_file.h"
 
 namespace pakumo {
 namespace {
 
 constexpr double TickBudgetSeconds = 0.050;
-
-class SilentMidi : public MidiDevice {
- public:
-  bool Open(const std::string&) override { return true; }
-  void Play(bool) override {}
-  void Stop() override {}
-  void Close() override {}
-};
 
 // The components a tick draws and sounds through, as the headless run has them.
 struct Rig {

@@ -14,6 +14,7 @@
 #include "assets/assets.h"
 #include "assets/catalogue.h"
 #include "platform/replay_file.h"
+#include "platform/headless/headless_devices.h"
 #include "shell/form.h"
 
 namespace {
@@ -72,27 +73,6 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace pakumo {
 namespace {
 
-class QuietDesktop : public Desktop {
- public:
-  int ScreenWidth() const override { return 640; }
-  int ScreenHeight() const override { return 480; }
-  void PlaceWindow(int, int) override {}
-  void SetApplicationTitle(std::string_view) override {}
-  std::string_view ApplicationTitle() const override { return "pakumo"; }
-  void HideCursor() override {}
-  void HideWindow() override {}
-  void ShowErrorBox(std::string_view) override {}
-  void Present(const Surface&) override {}
-};
-
-class SilentMidi : public MidiDevice {
- public:
-  bool Open(const std::string&) override { return true; }
-  void Play(bool) override {}
-  void Stop() override {}
-  void Close() override {}
-};
-
 // A sound device with room for every voice it will ever make; a voice sounds
 // for as many ticks as its sound lasts. Between making a voice and starting
 // it, the wave list adds the voice to its list: that is the one place a tick
@@ -150,7 +130,7 @@ TEST_P(NoAllocation, NoTickAfterTheFirstOfTheStageAllocates) {
   std::vector<std::uint8_t> inputs;
   for (const ReplayRun& run : replay.runs) inputs.insert(inputs.end(), run.count, run.input);
 
-  QuietDesktop desktop;
+  HeadlessDesktop desktop;
   Surface surface;
   const ImageList list = LoadPictureList();
   VoiceMaker voices;

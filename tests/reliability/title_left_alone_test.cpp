@@ -9,25 +9,13 @@
 #include <vector>
 
 #include "assets/catalogue.h"
+#include "platform/headless/headless_devices.h"
 #include "shell/form.h"
 
 namespace pakumo {
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietDesktop : public Desktop {
- public:
-  int ScreenWidth() const override { return 640; }
-  int ScreenHeight() const override { return 480; }
-  void PlaceWindow(int, int) override {}
-  void SetApplicationTitle(std::string_view) override {}
-  std::string_view ApplicationTitle() const override { return "pakumo"; }
-  void HideCursor() override {}
-  void HideWindow() override {}
-  void ShowErrorBox(std::string_view) override {}
-  void Present(const Surface&) override {}
-};
 
 class Idle : public InputDevice {
  public:
@@ -72,7 +60,7 @@ TEST(TitleLeftAlone, ClockWrapsAndThePromptGoesOnBlinking) {
   fs::create_directories(dir / "data");
   fs::current_path(dir);
 
-  QuietDesktop desktop;
+  HeadlessDesktop desktop;
   Surface surface;
   PromptWatcher watcher;
   surface.set_observer(&watcher);

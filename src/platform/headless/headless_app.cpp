@@ -10,31 +10,13 @@
 #include "assets/assets.h"
 #include "assets/catalogue.h"
 #include "platform/png_frames.h"
+#include "platform/headless/headless_devices.h"
 #include "platform/headless/trace_writer.h"
 #include "platform/replay_file.h"
 #include "shell/form.h"
 
 namespace pakumo {
 namespace {
-
-// A fixed 640 x 480 screen; the error box becomes a line on standard error.
-class HeadlessDesktop : public Desktop {
- public:
-  int ScreenWidth() const override { return 640; }
-  int ScreenHeight() const override { return 480; }
-  void PlaceWindow(int, int) override {}
-  void SetApplicationTitle(std::string_view title) override { title_ = title; }
-  std::string_view ApplicationTitle() const override { return title_; }
-  void HideCursor() override {}
-  void HideWindow() override {}
-  void ShowErrorBox(std::string_view message) override {
-    std::cerr << "pakumo: " << message << '\n';
-  }
-  void Present(const Surface&) override {}
-
- private:
-  std::string title_ = "pakumo";
-};
 
 // Tick k sees the input byte of the replay's k-th tick.
 class ReplayInput : public InputDevice {
@@ -57,15 +39,6 @@ class ReplayInput : public InputDevice {
   std::size_t run_ = 0;
   std::uint32_t used_ = 0;
   std::uint8_t last_ = 0;
-};
-
-// Tunes are never heard here; every operation succeeds and no notice comes.
-class SilentMidi : public MidiDevice {
- public:
-  bool Open(const std::string&) override { return true; }
-  void Play(bool) override {}
-  void Stop() override {}
-  void Close() override {}
 };
 
 bool ParseNumber(const std::string& text, std::size_t& pos, long& value) {
