@@ -4,7 +4,7 @@
 
 PAKUMO_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libbenchmark-dev libstb-dev fonts-dejavu-core
   xvfb xauth xdotool
   clang libclang-rt-14-dev

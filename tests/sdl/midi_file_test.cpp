@@ -104,3 +104,52 @@ TEST(MidiFileLength, DamagedFilesAreToldApart) {
 
 }  // namespace
 }  // namespace pakumo
+
+namespace pakumo {
+namespace {
+
+struct PresetCase {
+  const char* name;
+  Bytes file;
+  std::vector<PresetId> presets;
+};
+
+TEST(MidiFilePresets, NameTheInstrumentsTheNotesArePlayedWith) {
+  const Bytes note_ch0{0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0};
+  const Bytes drum{0x00, 0x99, 36, 100, 0x60, 0x89, 36, 0};
+  const PresetCase cases[] = {
+      {"a note before any program change plays the first piano",
+       File(Header(0, 1, 96), {Track(Join({note_ch0, kEnd}))}), {{0, 0}}},
+      {"a program change before the notes",
+       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC0, 73}, note_ch0, kEnd}))}), {{0, 73}}},
+      {"running status after a program change",
+       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC0, 12, 0x00, 0x90, 60, 100, 0x60, 60, 0}, kEnd}))}),
+       {{0, 12}}},
+      {"the tenth channel plays the drum kits",
+       File(Header(0, 1, 96), {Track(Join({drum, kEnd}))}), {{128, 0}}},
+      {"a drum kit other than the first falls back to it",
+       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC9, 25}, drum, kEnd}))}), {{128, 0}, {128, 25}}},
+      {"a bank select names the bank, with its bank-0 fallback",
+       File(Header(0, 1, 96), {Track(Join({{0x00, 0xB1, 0, 8, 0x00, 0xC1, 33, 0x00, 0x91, 40, 90},
+                                          {0x60, 0x81, 40, 0}, kEnd}))}),
+       {{0, 33}, {8, 33}}},
+      {"a program on a silent channel is no instrument",
+       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC2, 80}, note_ch0, kEnd}))}), {{0, 0}}},
+      {"a note in one track before the program change in another",
+       File(Header(1, 2, 96), {Track(Join({note_ch0, kEnd})),
+                               Track(Join({{0x30, 0xC0, 40}, kEnd}))}),
+       {{0, 0}, {0, 40}}},
+      {"every program a channel is given",
+       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC0, 1}, note_ch0, {0x00, 0xC0, 2}, note_ch0, kEnd}))}),
+       {{0, 1}, {0, 2}}},
+  };
+  for (const PresetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MidiFileInfo info = ReadMidiFileInfo(c.file);
+    ASSERT_TRUE(info.ok()) << info.error;
+    EXPECT_EQ(info.presets, c.presets);
+  }
+}
+
+}  // namespace
+}  // namespace pakumo

@@ -5,17 +5,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "assets/assets.h"
 #include "assets/catalogue.h"
 #include "platform/input_states.h"
+#include "platform/sdl/midi_file.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/tune_synth.h"
 #include "platform/sdl/sdl_input.h"
 
 namespace pakumo {
@@ -60,7 +65,7 @@ class SdlAudio : public ::testing::Test {
       midi.Poll();
       if (SDL_WaitEventTimeout(&event, 20) != 0 && midi.HandleEvent(event)) ++notices;
       if (!midi.playing() && notices > 0) break;
-      if (!midi.playing() && Mix_PlayingMusic() == 0 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT,
+      if (!midi.playing() && !midi.sounding() && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT,
                                                                         SDL_FIRSTEVENT, SDL_LASTEVENT) == 0)
         break;
     }
@@ -79,12 +84,12 @@ TEST_F(SdlAudio, TheTitleTuneOpensAndPlays) {
   ASSERT_TRUE(midi.Open(path));
   midi.Play(true);
   EXPECT_TRUE(midi.playing());
-  EXPECT_NE(Mix_PlayingMusic(), 0);
+  EXPECT_TRUE(midi.sounding());
   // The stop interrupts a play that asked for a notice: its notice follows.
   midi.Stop();
   EXPECT_EQ(PumpUntilEnded(midi, 500), 1);
   midi.Close();
-  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_FALSE(midi.sounding());
   EXPECT_EQ(PumpUntilEnded(midi, 200), 0);  // the halt's own end is no notice
 }
 
@@ -102,9 +107,9 @@ TEST_F(SdlAudio, APlayThatEndsBringsOneNoticeAndTheNextPlayRewinds) {
 
   midi.Play(false);  // from the end: starts again from the beginning
   EXPECT_TRUE(midi.playing());
-  EXPECT_NE(Mix_PlayingMusic(), 0);
+  EXPECT_TRUE(midi.sounding());
   EXPECT_EQ(PumpUntilEnded(midi, 8000), 0);  // it ends again, but asked for no notice
-  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_FALSE(midi.sounding());
 }
 
 TEST_F(SdlAudio, MissingAndDamagedTunesStaySilent) {
@@ -121,7 +126,74 @@ TEST_F(SdlAudio, MissingAndDamagedTunesStaySilent) {
   midi.Stop();
   midi.Close();
   EXPECT_FALSE(midi.playing());
-  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_FALSE(midi.sounding());
+}
+
+// The loudest sample of the next `ms` of the tune, rendered as the mixer
+// would (22050 Hz stereo, 16-bit).
+int Loudest(TuneSynth& synth, int ms) {
+  std::vector<std::int16_t> block(2 * 512);
+  int loudest = 0;
+  for (int done = 0; done < 22050 * ms / 1000; done += 512) {
+    synth.Render(reinterpret_cast<Uint8*>(block.data()), static_cast<int>(block.size() * 2));
+    for (const std::int16_t v : block) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+  }
+  return loudest;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(SdlAudio, TheSynthesiserPlaysEachTuneWithTheInstrumentsItNames) {
+  SdlMixer mixer;
+  ASSERT_TRUE(mixer.ready());
+  TuneSynth synth;
+  if (!synth.ready()) GTEST_SKIP() << "no General MIDI sound font here";
+  // One after the other on the same synthesiser, as the game plays them,
+  // and back to the first, whose instruments are already there.
+  for (const char* name : {"pakumo_title.mid", "pakumo_game.mid", "pakumo_title.mid"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/assets/music/" + name;
+    if (!fs::exists(path)) GTEST_SKIP() << path << " not made yet";
+    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+    const MidiFileInfo info = ReadMidiFileInfo(bytes);
+    ASSERT_TRUE(info.ok()) << info.error;
+    ASSERT_TRUE(synth.Load(bytes, info.presets));
+    for (const PresetId p : info.presets)
+      EXPECT_TRUE(synth.HasInstrument(p)) << "bank " << p.bank << " program " << p.program;
+    EXPECT_FALSE(synth.HasInstrument({0, 0})) << "the piano, which no tune plays, was loaded";
+    EXPECT_EQ(Loudest(synth, 300), 0) << "sounds before it is started";
+    synth.Start();
+    EXPECT_GT(Loudest(synth, 2000), 3000) << "the tune is (nearly) silent";
+    synth.Pause();
+    EXPECT_EQ(Loudest(synth, 200), 0);
+    synth.Resume();
+    EXPECT_GT(Loudest(synth, 2000), 3000);
+    synth.Halt();
+    EXPECT_FALSE(synth.sounding());
+    EXPECT_EQ(Loudest(synth, 200), 0);
+  }
+}
+
+TEST_F(SdlAudio, FontsThatCantBeUsedLeaveTheTunesSilentNotBroken) {
+  const std::string garbage = Write("garbage.sf2", std::vector<unsigned char>(5000, 0x5A));
+  const std::string truncated = Write("truncated.sf2", {'R', 'I', 'F', 'F', 0xFF, 0xFF, 0, 0, 's', 'f', 'b', 'k'});
+  for (const std::string& fonts : {(dir_ / "missing.sf2").string(), garbage, truncated,
+                                   garbage + ":" + truncated}) {
+    SCOPED_TRACE(fonts);
+    setenv("SDL_SOUNDFONTS", fonts.c_str(), 1);
+    SdlMixer mixer;
+    ASSERT_TRUE(mixer.ready());
+    TuneSynth synth;
+    const std::vector<unsigned char> tune = ShortTune();
+    const MidiFileInfo info = ReadMidiFileInfo(tune);
+    if (synth.Load({tune.begin(), tune.end()}, info.presets)) synth.Start();
+    EXPECT_LE(Loudest(synth, 300), 2);  // the synthesiser's dither at most
+    synth.Halt();
+  }
+  unsetenv("SDL_SOUNDFONTS");
 }
 
 TEST_F(SdlAudio, EffectsSoundOnTheirOwnVoicesAndVoicesGrowPastTheFirstChannels) {

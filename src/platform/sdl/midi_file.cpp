@@ -1,6 +1,7 @@
 #include "platform/sdl/midi_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -52,12 +53,47 @@ struct Tempo {
   std::uint32_t us_per_beat;
 };
 
+constexpr int kDrumChannel = 9;  // the tenth channel plays the drum kits
+constexpr std::uint16_t kDrumBank = 128;
+constexpr std::uint64_t kNever = ~std::uint64_t{0};
+
+// What one MIDI channel does over the whole file, for choosing instruments.
+struct ChannelUse {
+  std::uint64_t first_note = kNever;
+  std::uint64_t first_program = kNever;
+  std::vector<PresetId> programs;  // every program change, with its bank
+};
+
+// Notes the channel messages that pick instruments or play notes.
+void NoteChannelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
+                        std::uint64_t tick, std::array<std::uint16_t, 16>& banks,
+                        std::array<ChannelUse, 16>& channels) {
+  const int channel = status & 0x0F;
+  ChannelUse& use = channels[static_cast<std::size_t>(channel)];
+  switch (status & 0xF0) {
+    case 0x90:
+      if (data2 > 0) use.first_note = std::min(use.first_note, tick);
+      break;
+    case 0xB0:
+      if (data1 == 0 && channel != kDrumChannel) banks[static_cast<std::size_t>(channel)] = data2;
+      break;
+    case 0xC0:
+      use.first_program = std::min(use.first_program, tick);
+      use.programs.push_back({banks[static_cast<std::size_t>(channel)], data1});
+      break;
+    default:
+      break;
+  }
+}
+
 // One track chunk's events; returns its last tick, or false when damaged.
 bool WalkTrack(std::span<const std::uint8_t> track, std::vector<Tempo>& tempos,
-               std::uint64_t* end_tick) {
+               std::array<ChannelUse, 16>& channels, std::uint64_t* end_tick) {
   Reader r{track};
   std::uint64_t tick = 0;
   std::uint8_t running = 0;
+  std::array<std::uint16_t, 16> banks{};
+  banks[kDrumChannel] = kDrumBank;
   while (r.more() && !r.failed) {
     tick += r.Vlq();
     std::uint8_t status = r.Byte();
@@ -69,7 +105,11 @@ bool WalkTrack(std::span<const std::uint8_t> track, std::vector<Tempo>& tempos,
       running = status;
     }
     if (status < 0xF0) {
-      r.Skip((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2);
+      const bool one_byte = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0;
+      const std::uint8_t data1 = r.Byte();
+      const std::uint8_t data2 = one_byte ? 0 : r.Byte();
+      if (r.failed) break;
+      NoteChannelMessage(status, data1 & 0x7F, data2 & 0x7F, tick, banks, channels);
     } else if (status == 0xF0 || status == 0xF7) {
       running = 0;
       r.Skip(r.Vlq());
@@ -94,6 +134,27 @@ bool WalkTrack(std::span<const std::uint8_t> track, std::vector<Tempo>& tempos,
   return true;
 }
 
+// The instruments the notes are played with: every program a playing channel
+// is given, the first one too when a note comes before any program change,
+// and the fallbacks a synthesiser takes when a font lacks a bank's preset.
+std::vector<PresetId> PresetsPlayed(const std::array<ChannelUse, 16>& channels) {
+  std::vector<PresetId> presets;
+  for (int channel = 0; channel < 16; ++channel) {
+    const ChannelUse& use = channels[static_cast<std::size_t>(channel)];
+    if (use.first_note == kNever) continue;
+    const bool drums = channel == kDrumChannel;
+    if (use.first_note < use.first_program) presets.push_back({drums ? kDrumBank : std::uint16_t{0}, 0});
+    for (const PresetId& p : use.programs) {
+      presets.push_back(p);
+      if (drums && p.program != 0) presets.push_back({kDrumBank, 0});
+      if (!drums && p.bank != 0) presets.push_back({0, p.program});
+    }
+  }
+  std::sort(presets.begin(), presets.end());
+  presets.erase(std::unique(presets.begin(), presets.end()), presets.end());
+  return presets;
+}
+
 }  // namespace
 
 MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
@@ -116,6 +177,7 @@ MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
   r.at = 8 + header_length;
 
   std::vector<Tempo> tempos;
+  std::array<ChannelUse, 16> channels;
   std::uint64_t last_tick = 0;
   int tracks = 0;
   while (r.at + 8 <= bytes.size()) {
@@ -128,7 +190,7 @@ MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
     }
     if (is_track) {
       std::uint64_t end = 0;
-      if (!WalkTrack(bytes.subspan(r.at, length), tempos, &end)) {
+      if (!WalkTrack(bytes.subspan(r.at, length), tempos, channels, &end)) {
         info.error = "damaged track " + std::to_string(tracks + 1);
         return info;
       }
@@ -141,6 +203,8 @@ MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
     info.error = "no tracks";
     return info;
   }
+
+  info.presets = PresetsPlayed(channels);
 
   double ms = 0;
   if ((division & 0x8000u) != 0) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,6 +146,8 @@ bool HasFocus(SDL_Window* window) {
 }
 
 int RunWithVideo(const WindowOptions& options, std::optional<ReplayInput>& replay) {
+  // The pictures are decoded while the window and its renderer start up.
+  std::future<ImageList> pictures = std::async(std::launch::async, LoadPictureList);
   SdlDesktop desktop(options.fullscreen, options.scale);
   if (!desktop.ok()) {
     std::fprintf(stderr, "pakumo: can't open the game window (%s)\n", SDL_GetError());
@@ -165,7 +168,7 @@ int RunWithVideo(const WindowOptions& options, std::optional<ReplayInput>& repla
   }
 
   Surface surface;
-  const ImageList list = LoadPictureList();
+  const ImageList list = pictures.get();
   WaveList wave(&voices, SoundCount);
   Player player(&midi);
   // The first tick is due as soon as the window shows.

@@ -2,12 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "assets/assets.h"
@@ -18,7 +16,7 @@ namespace {
 
 constexpr int kFirstChannels = 16;
 
-// Each kind of sound trouble is told once per run, never once per tick.
+// Each kind of tune trouble is told once per run, never once per tick.
 template <typename... Args>
 void TellOnce(bool& told, const char* format, Args... args) {
   if (told) return;
@@ -26,52 +24,16 @@ void TellOnce(bool& told, const char* format, Args... args) {
   std::fprintf(stderr, format, args...);
 }
 
-bool tell_no_font = false;
 bool tell_tune_missing = false;
 bool tell_tune_bad = false;
-bool tell_play_failed = false;
 
-// The end-of-play hook runs on SDL_mixer's thread (or inside Mix_HaltMusic):
-// it may only post an event, tagged with the play it belongs to.
-std::atomic<std::uint32_t> music_event_type{0};
-std::atomic<std::intptr_t> play_serial{0};
-constexpr Sint32 kPlayEnded = 1;
-constexpr Sint32 kNotice = 2;
-
-void OnMusicFinished() {
-  const std::uint32_t type = music_event_type.load();
-  if (type == 0) return;
-  SDL_Event event{};
-  event.type = type;
-  event.user.code = kPlayEnded;
-  event.user.data1 = reinterpret_cast<void*>(play_serial.load());
-  SDL_PushEvent(&event);
-}
+// Completion notices travel through SDL's event queue, as the game reads
+// them between ticks.
+std::uint32_t notice_event_type = 0;
 
 bool IsReadableFile(const char* path) {
   struct stat info {};
   return stat(path, &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// The sound font for the MIDI tunes: the player's SDL_SOUNDFONTS if set,
-// else the first General MIDI font found where Debian puts them.
-void ChooseSoundFont() {
-  const char* from_user = std::getenv("SDL_SOUNDFONTS");
-  if (from_user != nullptr && *from_user != '\0') return;
-  static constexpr const char* kFonts[] = {
-      "/usr/share/sounds/sf2/TimGM6mb.sf2",
-      "/usr/share/sounds/sf2/default-GM.sf2",
-      "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-  };
-  for (const char* font : kFonts) {
-    if (IsReadableFile(font)) {
-      Mix_SetSoundFonts(font);
-      return;
-    }
-  }
-  TellOnce(tell_no_font, "%s",
-           "pakumo: no General MIDI sound font found (install timgm6mb-soundfont or set "
-           "SDL_SOUNDFONTS); the tunes may be silent\n");
 }
 
 // The whole file, or nothing when it can't be read (at most 16 MiB).
@@ -102,19 +64,17 @@ SdlMixer::SdlMixer() {
   }
   // The effects are 22050 and 11025 Hz sounds; mixing (and synthesising the
   // tunes) at 22050 Hz costs half of what 44100 would.
-  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     std::fprintf(stderr, "pakumo: no sound output (%s); playing silently\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  Mix_Init(MIX_INIT_MID);  // without it SDL_mixer falls back to its own synthesiser
   ready_ = true;
 }
 
 SdlMixer::~SdlMixer() {
   if (!ready_) return;
   Mix_CloseAudio();
-  Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -178,74 +138,52 @@ void SdlVoiceDevice::Restart(int voice) {
 
 // ---- tunes ---------------------------------------------------------------
 
-SdlMidiDevice::SdlMidiDevice(const SdlMixer& mixer) : mixer_ready_(mixer.ready()) {
-  if (music_event_type.load() == 0) {
+SdlMidiDevice::SdlMidiDevice(const SdlMixer& mixer) {
+  if (notice_event_type == 0) {
     const Uint32 type = SDL_RegisterEvents(1);
-    if (type != static_cast<Uint32>(-1)) music_event_type.store(type);
+    if (type != static_cast<Uint32>(-1)) notice_event_type = type;
   }
-  if (!mixer_ready_) return;
-  ChooseSoundFont();
-  Mix_HookMusicFinished(OnMusicFinished);
+  if (mixer.ready()) synth_.emplace();
 }
 
-SdlMidiDevice::~SdlMidiDevice() {
-  if (!mixer_ready_) return;
-  Mix_HookMusicFinished(nullptr);
-  if (music_ != nullptr) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
-    music_ = nullptr;
-  }
-}
+SdlMidiDevice::~SdlMidiDevice() = default;
 
-std::uint32_t SdlMidiDevice::EventType() { return music_event_type.load(); }
+std::uint32_t SdlMidiDevice::EventType() { return notice_event_type; }
 
 bool SdlMidiDevice::Open(const std::string& path) {
-  if (music_ != nullptr) Close();
-  if (!mixer_ready_) return false;  // already told: no sound output
+  if (state_ != State::Closed) Close();
+  if (!synth_ || !synth_->ready()) return false;  // already told: no sound output or font
   if (!IsReadableFile(path.c_str())) {
     TellOnce(tell_tune_missing, "pakumo: tune %s not found; playing without music\n",
              path.c_str());
     return false;
   }
-  const MidiFileInfo info = ReadMidiFileInfo(ReadWholeFile(path.c_str()));
+  std::vector<std::uint8_t> bytes = ReadWholeFile(path.c_str());
+  const MidiFileInfo info = ReadMidiFileInfo(bytes);
   if (!info.ok() || info.length_ms < kShortestPlayMs) {
     TellOnce(tell_tune_bad, "pakumo: tune %s is damaged (%s)\n", path.c_str(),
              info.ok() ? "it is too short to play" : info.error.c_str());
     return false;
   }
   length_ms_ = info.length_ms;
-  music_ = Mix_LoadMUS(path.c_str());
-  if (music_ == nullptr) {
-    TellOnce(tell_tune_bad, "pakumo: tune %s can't be played (%s)\n", path.c_str(),
-             Mix_GetError());
-    return false;
-  }
+  if (!synth_->Load(std::move(bytes), info.presets)) return false;
   state_ = State::Opened;
   want_notice_ = false;
   return true;
 }
 
 void SdlMidiDevice::Play(bool want_notice) {
-  if (music_ == nullptr) return;
   switch (state_) {
     case State::Playing:
       break;  // goes on from where it is; only the notice request changes
     case State::Paused:
-      Mix_ResumeMusic();
+      synth_->Resume();
       play_started_ += SDL_GetTicks() - paused_at_;  // the pause does not count
       break;
     case State::Opened:
     case State::AtEnd:  // rewinds: a new play starts from the beginning
-      ++play_serial;
       play_started_ = SDL_GetTicks();
-      if (Mix_PlayMusic(music_, 1) != 0) {
-        // No notice for a failed play: the replay would only fail again.
-        TellOnce(tell_play_failed, "pakumo: the tunes can't be played (%s)\n",
-                 Mix_GetError());
-        state_ = State::AtEnd;
-        return;
-      }
+      synth_->Start();
       break;
     case State::Closed:
       return;
@@ -256,7 +194,7 @@ void SdlMidiDevice::Play(bool want_notice) {
 
 void SdlMidiDevice::Stop() {
   if (state_ != State::Playing) return;
-  Mix_PauseMusic();  // keeps the position, as a stopped sequencer does
+  synth_->Pause();  // keeps the position, as a stopped sequencer does
   paused_at_ = SDL_GetTicks();
   state_ = State::Paused;
   if (want_notice_) PostNotice();  // the interrupted play's notice
@@ -264,26 +202,22 @@ void SdlMidiDevice::Stop() {
 }
 
 void SdlMidiDevice::Close() {
-  if (music_ == nullptr) return;
+  if (state_ == State::Closed) return;
   const bool interrupted = state_ == State::Playing && want_notice_;
-  state_ = State::Closed;  // the hook's event for this halt is stale
-  ++play_serial;
-  Mix_HaltMusic();
-  Mix_FreeMusic(music_);
-  music_ = nullptr;
+  state_ = State::Closed;
+  synth_->Halt();
   want_notice_ = false;
   if (interrupted) PostNotice();
 }
 
-// The synthesiser lets the last notes ring out for seconds before it says
-// the tune is over; the tune's own length says it sooner, so a looping tune
+// A play ends when the tune's length has passed by the game's clock, not
+// when the synthesiser has let the last notes ring out, so a looping tune
 // comes round without a gap.
 void SdlMidiDevice::Poll() {
   if (state_ != State::Playing || length_ms_ == 0) return;
   if (SDL_GetTicks() - play_started_ < length_ms_) return;
   state_ = State::AtEnd;
-  ++play_serial;  // the halt's own end is no notice
-  Mix_HaltMusic();
+  synth_->Halt();
   if (want_notice_) PostNotice();
   want_notice_ = false;
 }
@@ -295,32 +229,14 @@ std::uint32_t SdlMidiDevice::MsUntilEnd() const {
 }
 
 void SdlMidiDevice::PostNotice() {
-  const std::uint32_t type = music_event_type.load();
-  if (type == 0) return;
+  if (notice_event_type == 0) return;
   SDL_Event event{};
-  event.type = type;
-  event.user.code = kNotice;
+  event.type = notice_event_type;
   SDL_PushEvent(&event);
 }
 
 bool SdlMidiDevice::HandleEvent(const SDL_Event& event) {
-  const std::uint32_t type = music_event_type.load();
-  if (type == 0 || event.type != type) return false;
-  if (event.user.code == kNotice) return true;
-  if (event.user.code != kPlayEnded) return false;
-  // The end of an earlier play, or of one this device halted itself.
-  if (reinterpret_cast<std::intptr_t>(event.user.data1) != play_serial.load()) return false;
-  if (state_ != State::Playing) return false;
-  state_ = State::AtEnd;
-  bool notice = want_notice_;
-  want_notice_ = false;
-  if (SDL_GetTicks() - play_started_ < kShortestPlayMs) {
-    // Replaying would only fail again, as fast as the queue can carry it.
-    TellOnce(tell_play_failed, "pakumo: the tunes can't be played (%s)\n",
-             "the synthesiser stopped at once");
-    notice = false;
-  }
-  return notice;
+  return notice_event_type != 0 && event.type == notice_event_type;
 }
 
 }  // namespace pakumo

@@ -1,5 +1,5 @@
 // Sound through SDL2_mixer: the mixer itself, the effects' voices (one mixer
-// channel each) and the MIDI sequencer for the tunes.
+// channel each) and the MIDI player for the tunes.
 #pragma once
 
 #include <SDL.h>
@@ -7,11 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "assets/catalogue.h"
 #include "platform/media_player.h"
+#include "platform/sdl/tune_synth.h"
 #include "platform/wave_list.h"
 
 namespace pakumo {
@@ -51,10 +53,9 @@ class SdlVoiceDevice : public VoiceDevice {
   int allocated_ = 0;             // mixer channels allocated so far
 };
 
-// One tune at a time through Mix_Music, with the General MIDI sound font.
-// The end of a play is reported by SDL_mixer on its audio thread; the hook
-// only posts an event, and HandleEvent on the main thread decides whether it
-// is a completion notice for the player.
+// One tune at a time through the MIDI synthesiser. The play's end is told by
+// the game's clock (Poll, between ticks); completion notices are posted as
+// events, and HandleEvent picks them out of the queue.
 class SdlMidiDevice : public MidiDevice {
  public:
   explicit SdlMidiDevice(const SdlMixer& mixer);
@@ -78,13 +79,14 @@ class SdlMidiDevice : public MidiDevice {
   std::uint32_t MsUntilEnd() const;
 
   bool playing() const { return state_ == State::Playing; }
+  // True while the synthesiser is playing the tune out loud.
+  bool sounding() { return synth_ && synth_->sounding(); }
 
  private:
   enum class State { Closed, Opened, Playing, Paused, AtEnd };
   void PostNotice();
 
-  bool mixer_ready_ = false;
-  Mix_Music* music_ = nullptr;
+  std::optional<TuneSynth> synth_;
   State state_ = State::Closed;
   bool want_notice_ = false;
   std::uint32_t play_started_ = 0;  // SDL_GetTicks() when the play began, less pauses
