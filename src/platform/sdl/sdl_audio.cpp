@@ -64,7 +64,7 @@ SdlMixer::SdlMixer() {
   }
   // The effects are 22050 and 11025 Hz sounds; mixing (and synthesising the
   // tunes) at 22050 Hz costs half of what 44100 would.
-  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
     std::fprintf(stderr, "pakumo: no sound output (%s); playing silently\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;

@@ -136,14 +136,24 @@ TuneSynth::TuneSynth() {
     return;
   }
   for (int level = 0; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, Quiet, nullptr);
+  for (std::string& path : paths) fonts_.push_back({std::move(path), {}, false});
+  if (channels_ != 2) scratch_.resize(2 * kChunkFrames);
+  start_up_ = std::thread([this, rate] {
+    MakeSynth(rate);
+    for (Font& font : fonts_) font.index = SoundFontIndex::Read(font.path);
+  });
+  // Silence until a tune starts, which waits for the start-up.
+  Mix_HookMusic(&TuneSynth::Mix, this);
+}
 
+void TuneSynth::MakeSynth(int rate) {
   settings_ = new_fluid_settings();
   if (settings_ == nullptr) return;
   fluid_settings_setnum(settings_, "synth.sample-rate", rate);
   fluid_settings_setnum(settings_, "synth.gain", 1.0);
   // A tune has a few parts; room for their chords and the notes ringing out.
   fluid_settings_setint(settings_, "synth.polyphony", 64);
-  // Chorus costs more than it adds to these tunes; a little reverb stays.
+  // Dry and plain: chorus and reverb would cost more than the music itself.
   fluid_settings_setint(settings_, "synth.chorus.active", 0);
   fluid_settings_setint(settings_, "synth.reverb.active", 0);
   fluid_settings_setint(settings_, "synth.lock-memory", 0);
@@ -161,28 +171,28 @@ TuneSynth::TuneSynth() {
     fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
     fluid_synth_add_sfloader(synth_, loader);
   }
-  for (std::string& path : paths) fonts_.push_back({std::move(path), {}, false});
-  if (channels_ != 2) scratch_.resize(2 * kChunkFrames);
-  font_reader_ = std::thread([this] { ReadFontTables(); });
-  Mix_HookMusic(&TuneSynth::Mix, this);
+}
+
+void TuneSynth::WaitForStartUp() {
+  if (start_up_.joinable()) start_up_.join();
+}
+
+bool TuneSynth::ready() {
+  WaitForStartUp();
+  return synth_ != nullptr;
 }
 
 TuneSynth::~TuneSynth() {
-  if (font_reader_.joinable()) font_reader_.join();
+  WaitForStartUp();
+  Mix_HookMusic(nullptr, nullptr);  // waits for the mixer's thread to leave Mix
   if (synth_ != nullptr) {
-    Mix_HookMusic(nullptr, nullptr);  // waits for the mixer's thread to leave Mix
     if (player_ != nullptr) delete_fluid_player(player_);
     delete_fluid_synth(synth_);
   }
   if (settings_ != nullptr) delete_fluid_settings(settings_);
 }
 
-void TuneSynth::ReadFontTables() {
-  for (Font& font : fonts_) font.index = SoundFontIndex::Read(font.path);
-}
-
 void TuneSynth::LoadInstruments(std::span<const PresetId> presets) {
-  if (font_reader_.joinable()) font_reader_.join();
   std::vector<PresetId> missing;
   for (const PresetId& p : presets)
     if (instruments_.insert(p).second) missing.push_back(p);
@@ -247,11 +257,13 @@ void TuneSynth::Start() {
 }
 
 void TuneSynth::Pause() {
+  WaitForStartUp();
   const std::lock_guard lock(mutex_);
   sounding_ = false;
 }
 
 void TuneSynth::Resume() {
+  WaitForStartUp();
   const std::lock_guard lock(mutex_);
   sounding_ = player_ != nullptr;
 }
@@ -266,6 +278,7 @@ void TuneSynth::Halt() {
 }
 
 bool TuneSynth::sounding() {
+  WaitForStartUp();
   const std::lock_guard lock(mutex_);
   return sounding_;
 }

@@ -25,15 +25,16 @@ namespace pakumo {
 
 class TuneSynth {
  public:
-  // Needs the mixer open. The fonts' tables are read on a thread of their
-  // own, so that the game's start-up does not wait for them.
+  // Needs the mixer open. The synthesiser is made and the fonts' tables are
+  // read on a thread of their own, so that the game's start-up does not
+  // wait for them; the first call that needs them does.
   TuneSynth();
   ~TuneSynth();
   TuneSynth(const TuneSynth&) = delete;
   TuneSynth& operator=(const TuneSynth&) = delete;
 
   // False when there is no synthesiser or no font: the tunes stay silent.
-  bool ready() const { return synth_ != nullptr; }
+  bool ready();
 
   // Makes `midi` the tune, stopped at its start, with the instruments of
   // `presets` loaded. False (and a line on stderr) when it can't be played.
@@ -57,7 +58,8 @@ class TuneSynth {
   };
 
   static void Mix(void* self, Uint8* stream, int length);
-  void ReadFontTables();
+  void MakeSynth(int rate);
+  void WaitForStartUp();
   void LoadInstruments(std::span<const PresetId> presets);
 
   fluid_settings_t* settings_ = nullptr;
@@ -65,7 +67,7 @@ class TuneSynth {
   int channels_ = 2;  // of the mixer's output
 
   std::vector<Font> fonts_;           // in the order they are searched
-  std::thread font_reader_;           // fills the fonts' indexes once
+  std::thread start_up_;              // makes the synthesiser, reads the fonts' tables
   std::set<PresetId> instruments_;    // asked for so far, found or not
 
   // Held by the mixer's thread while it renders, and by every change of the
