@@ -5,20 +5,33 @@
 # memory, and the time from start to the first presented frame. Presented
 # frames are counted from outside by a preloaded SDL_RenderPresent wrapper.
 #
-#   bench/measure_window.sh [SECONDS] [BUILD_DIR]     (60 s each by default)
+#   bench/measure_window.sh [--window] [SECONDS] [ROUNDS] [BUILD_DIR]
 #
-# The game runs full-screen as by default, in a fresh play folder (score file
-# holding 0, the tunes copied from assets/music/), playing the clear replay so
-# that most of the time is spent on the stage. Needs the bench preset:
+# Each program runs SECONDS (60 by default) in each of ROUNDS rounds (1 by
+# default), the two taking turns; with more than one round the medians and
+# the game's CPU share as a multiple of the floor's follow. The CPU share of
+# a program this light moves by a tenth from one run to the next on a shared
+# machine, so a few rounds say more than one.
+#
+# Both run full-screen as by default, or in a window with --window. The game
+# runs in a fresh play folder (score file holding 0, the tunes copied from
+# assets/music/), playing the clear replay so that most of the time is spent
+# on the stage. Needs the bench preset:
 #   cmake --preset bench && cmake --build --preset bench
 set -eu
+window=
+if [ "${1:-}" = "--window" ]; then
+  window=--window
+  shift
+fi
 seconds=${1:-60}
+rounds=${2:-1}
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${2:-$here/build/bench}")
+build=$(realpath "${3:-$here/build/bench}")
 
 if [ -z "${PAKUMO_MEASURE_INNER:-}" ]; then
   export PAKUMO_MEASURE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$seconds" "$build"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window "$seconds" "$rounds" "$build"
 fi
 
 export SDL_AUDIODRIVER=dummy
@@ -57,10 +70,39 @@ measure() {
       fps = presents > 1 ? (presents - 1) / ((last - first) / 1e9) : 0
       printf "%-6s cpu %5.2f%% of one core   %5.2f frames/s   peak memory %6.1f MB   first frame %4.0f ms\n",
              name, 100 * cpu / tick / wall, fps, hwm / 1024, (first - start) / 1e6
-    }' "$log"
-  sed -n '/renderer/p' "$work/$name.out"
+    }' "$log" | tee -a "$work/figures"
+  rm -f "$log"
 }
 
-echo "each program runs ${seconds} s on Xvfb 1024x768x24, SDL_AUDIODRIVER=dummy"
-(cd "$work/play" && measure game "$build/pakumo" --replay "$here/tests/replays/clear.txt")
-measure floor "$build/bench/pakumo_sdl_floor"
+echo "each program runs ${seconds} s in each of ${rounds} round(s) on Xvfb 1024x768x24," \
+  "SDL_AUDIODRIVER=dummy, ${window:-full-screen}"
+round=1
+while [ "$round" -le "$rounds" ]; do
+  [ "$rounds" -gt 1 ] && echo "round $round"
+  (cd "$work/play" && measure game "$build/pakumo" $window --replay "$here/tests/replays/clear.txt")
+  measure floor "$build/bench/pakumo_sdl_floor" $window
+  round=$((round + 1))
+done
+sed -n '/renderer/p' "$work/floor.out"
+
+[ "$rounds" -gt 1 ] || exit 0
+# median NAME FIELD: the median of one figure of one program over the rounds
+median() {
+  awk -v name="$1" -v field="$2" '$1 == name { print $field }' "$work/figures" | sort -n |
+    awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+echo "medians over $rounds rounds"
+for name in game floor; do
+  printf "%-6s cpu %5.2f%% of one core   %5.2f frames/s   peak memory %6.1f MB   first frame %4.0f ms\n" \
+    "$name" "$(median "$name" 3 | tr -d %)" "$(median "$name" 7)" "$(median "$name" 11)" \
+    "$(median "$name" 15)"
+done
+awk '$1 == "game" { g[++n] = $3 + 0 } $1 == "floor" { f[++m] = $3 + 0 }
+  END {
+    for (i = 1; i <= n; ++i) r[i] = g[i] / f[i]
+    for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (r[j] < r[i]) { t = r[i]; r[i] = r[j]; r[j] = t }
+    line = ""
+    for (i = 1; i <= n; ++i) line = line sprintf(" %.2f", r[i])
+    printf "game cpu / floor cpu by round:%s   median %.2f\n", line,
+           n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
+  }' "$work/figures"

@@ -1,6 +1,7 @@
 #include "platform/sdl/tune_synth.h"
 
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -119,6 +120,16 @@ bool IsWholeFontKind(const std::string& path) {
 
 constexpr int kChunkFrames = 1024;  // rendered at a time for unusual channel counts
 
+// A FluidSynth built with OpenMP reads a font's samples in a parallel
+// region. Our fonts are a few hundred kilobytes, so the helper threads only
+// cost their spinning afterwards (about 20 ms of CPU a load); the setting
+// belongs to the calling thread.
+void ReadSamplesOnThisThreadAlone() {
+  using SetThreads = void (*)(int);
+  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+    set(1);
+}
+
 }  // namespace
 
 TuneSynth::TuneSynth() {
@@ -193,6 +204,7 @@ TuneSynth::~TuneSynth() {
 }
 
 void TuneSynth::LoadInstruments(std::span<const PresetId> presets) {
+  ReadSamplesOnThisThreadAlone();
   std::vector<PresetId> missing;
   for (const PresetId& p : presets)
     if (instruments_.insert(p).second) missing.push_back(p);
