@@ -63,8 +63,10 @@ SdlMixer::SdlMixer() {
     return;
   }
   // The effects are 22050 and 11025 Hz sounds; mixing (and synthesising the
-  // tunes) at 22050 Hz costs half of what 44100 would.
-  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+  // tunes) at 22050 Hz costs half of what 44100 would. Buffers of 1024
+  // frames (46 ms, less than a tick) wake the mixer's thread half as often as
+  // 512 would, which saves as much CPU as synthesising the tune costs.
+  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     std::fprintf(stderr, "pakumo: no sound output (%s); playing silently\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
