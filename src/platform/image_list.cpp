@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/wide_loops.h"
+
 namespace pakumo {
 namespace {
 
@@ -33,10 +35,16 @@ const Picture* Usable(const ImageList& list, int index, int pattern) {
 
 }  // namespace
 
+void ImageList::Add(Picture picture) {
+  for (std::uint32_t& p : picture.pixels) p &= 0xFFFFFFu;
+  items_.push_back(std::move(picture));
+}
+
 int ImageList::PatternCount(int index) const {
   return index >= 0 && index < count() ? item(index).PatternCount() : 0;
 }
 
+PAKUMO_WIDE_LOOPS
 void ImageList::Draw(Surface& surface, int index, int pattern, int x, int y) const {
   if (surface.observer()) surface.observer()->OnPic(index, pattern, x, y);
   const Picture* picture = Usable(*this, index, pattern);
@@ -58,15 +66,12 @@ void ImageList::Draw(Surface& surface, int index, int pattern, int x, int y) con
         picture->pixels.data() + (sy + (dy - y)) * i64{picture->width} + sx + (x0 - x);
     std::uint32_t* dst = out + dy * SurfaceWidth + x0;
     const i64 n = x1 - x0;
-    // Every pixel of the row is stored (a keyed one gets its old value back),
-    // so both loops vectorise.
+    // Every pixel of a keyed row is stored (a keyed one gets its old value
+    // back), so the loop vectorises.
     if (keyed) {
-      for (i64 i = 0; i < n; ++i) {
-        const std::uint32_t p = src[i] & 0xFFFFFFu;
-        dst[i] = p == key ? dst[i] : p;
-      }
+      for (i64 i = 0; i < n; ++i) dst[i] = src[i] == key ? dst[i] : src[i];
     } else {
-      for (i64 i = 0; i < n; ++i) dst[i] = src[i] & 0xFFFFFFu;
+      std::copy_n(src, n, dst);
     }
   }
 }
@@ -112,7 +117,7 @@ void ImageList::DrawWave(Surface& surface, int index, int pattern, int x, int y,
     const std::uint32_t* src = picture->pixels.data() + src_row * picture->width + sx;
     std::uint32_t* row_out = out + dy * SurfaceWidth;
     for (i64 c = c_from; c < c_to; ++c) {
-      const std::uint32_t p = src[(2 * c + 1) * pw / (2 * i64{w})] & 0xFFFFFFu;
+      const std::uint32_t p = src[(2 * c + 1) * pw / (2 * i64{w})];
       if (!keyed || p != key) row_out[left + c] = p;
     }
   }

@@ -27,7 +27,8 @@ struct Picture {
 
 class ImageList {
  public:
-  void Add(Picture picture) { items_.push_back(std::move(picture)); }
+  // The pixels' top bytes are cleared here, once, so that drawing can copy.
+  void Add(Picture picture);
   int count() const { return static_cast<int>(items_.size()); }
   const Picture& item(int index) const { return items_[static_cast<std::size_t>(index)]; }
   int PatternCount(int index) const;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/small_font.h"
+#include "platform/wide_loops.h"
 
 namespace pakumo {
 namespace {
@@ -101,6 +102,7 @@ Canvas::Canvas(Surface& surface) : surface_(surface) {
 
 Surface::Surface() : pixels_(SurfaceWidth * SurfaceHeight, 0), canvas_(*this) {}
 
+PAKUMO_WIDE_LOOPS
 void Surface::Fill(Rgb colour) {
   if (observer_) observer_->OnFill(colour);
   std::fill(pixels_.begin(), pixels_.end(), colour.packed());
