@@ -101,6 +101,25 @@ TEST_F(ImageListTest, KeyColourLeavesTheSurfaceBeneath) {
   EXPECT_EQ(surface->At(12, 21), colours::White);
 }
 
+// Only the low 24 bits of a pixel word are its colour: stray top bytes are
+// never copied onto the surface and don't hide the key colour.
+TEST_F(ImageListTest, StrayTopBytesAreNotColour) {
+  Picture picture;
+  picture.width = 2;
+  picture.height = 1;
+  picture.pixels = {0xAB000000u | colours::White.packed(), 0xFF000000u | 0x654321u};
+  ImageList stray;
+  stray.Add(picture);  // 0: plain
+  picture.key = colours::White;
+  stray.Add(picture);  // 1: white see-through
+  stray.Draw(*surface, 0, 0, 10, 20);
+  EXPECT_EQ(surface->pixels()[20 * SurfaceWidth + 10], colours::White.packed());
+  EXPECT_EQ(surface->pixels()[20 * SurfaceWidth + 11], 0x654321u);
+  stray.Draw(*surface, 1, 0, 30, 20);
+  EXPECT_EQ(surface->pixels()[20 * SurfaceWidth + 30], Backdrop);
+  EXPECT_EQ(surface->pixels()[20 * SurfaceWidth + 31], 0x654321u);
+}
+
 TEST_F(ImageListTest, ClipsAtEveryEdge) {
   struct Case { int x, y; };
   for (const Case c : {Case{-10, -10}, Case{-39, 100}, Case{100, -39}, Case{390, 100}, Case{399, 439},
