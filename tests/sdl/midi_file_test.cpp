@@ -89,6 +89,8 @@ TEST(MidiFileLength, DamagedFilesAreToldApart) {
       {"no tracks announced", File(Header(0, 0, 96), {good_track})},
       {"no track chunk", Header(0, 1, 96)},
       {"zero division", File(Header(0, 1, 0), {good_track})},
+      // Time code with no ticks in a frame: its notes name an instrument all the same.
+      {"time code without ticks", File(Header(0, 1, 0xE700), {good_track})},
       {"format 3", File(Header(3, 1, 96), {good_track})},
       {"track past the end", File(Header(0, 1, 96), {long_track})},
       {"cut off", cut},
@@ -99,6 +101,7 @@ TEST(MidiFileLength, DamagedFilesAreToldApart) {
   for (const auto& c : cases) {
     const MidiFileInfo info = ReadMidiFileInfo(c.file);
     EXPECT_FALSE(info.ok()) << c.name;
+    EXPECT_TRUE(info.presets.empty()) << c.name << ": a damaged tune names no instruments";
   }
 }
 

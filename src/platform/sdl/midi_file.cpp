@@ -204,8 +204,6 @@ MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
     return info;
   }
 
-  info.presets = PresetsPlayed(channels);
-
   double ms = 0;
   if ((division & 0x8000u) != 0) {
     // Time code: frames per second times ticks per frame.
@@ -230,6 +228,7 @@ MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
     }
     ms += static_cast<double>(last_tick - tick) * us_per_beat / division / 1000.0;
   }
+  info.presets = PresetsPlayed(channels);
   info.length_ms = ms > 4.0e9 ? 4000000000u : static_cast<std::uint32_t>(ms + 0.5);
   return info;
 }
