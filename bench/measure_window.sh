@@ -5,7 +5,7 @@
 # memory, and the time from start to the first presented frame. Presented
 # frames are counted from outside by a preloaded SDL_RenderPresent wrapper.
 #
-#   bench/measure_window.sh [--window] [SECONDS] [ROUNDS] [BUILD_DIR]
+#   bench/measure_window.sh [--window] [--wm] [SECONDS] [ROUNDS] [BUILD_DIR]
 #
 # Each program runs SECONDS (60 by default) in each of ROUNDS rounds (1 by
 # default), the two taking turns; with more than one round the medians and
@@ -13,16 +13,28 @@
 # a program this light moves by a tenth from one run to the next on a shared
 # machine, so a few rounds say more than one.
 #
-# Both run full-screen as by default, or in a window with --window. The game
+# Both run full-screen as by default, or in a window with --window. With --wm
+# a window manager (openbox) runs on the display first, as on a desktop:
+# without one, SDL waits 100 ms for an answer to its full-screen request that
+# never comes, and both programs show their first frame that much later. The game
 # runs in a fresh play folder (score file holding 0, the tunes copied from
 # assets/music/), playing the clear replay so that most of the time is spent
 # on the stage. Needs the bench preset:
 #   cmake --preset bench && cmake --build --preset bench
 set -eu
 window=
-if [ "${1:-}" = "--window" ]; then
-  window=--window
+wm=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --window) window=--window ;;
+    --wm) wm=--wm ;;
+    *) break ;;
+  esac
   shift
+done
+if [ -n "$wm" ] && ! command -v openbox >/dev/null; then
+  echo "measure_window: --wm needs openbox (apt-get install openbox)" >&2
+  exit 2
 fi
 seconds=${1:-60}
 rounds=${2:-1}
@@ -31,13 +43,22 @@ build=$(realpath "${3:-$here/build/bench}")
 
 if [ -z "${PAKUMO_MEASURE_INNER:-}" ]; then
   export PAKUMO_MEASURE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window "$seconds" "$rounds" "$build"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm "$seconds" "$rounds" "$build"
 fi
 
 export SDL_AUDIODRIVER=dummy
+if [ -n "$wm" ]; then
+  openbox >/dev/null 2>&1 &
+  wm_pid=$!
+  # ready once it has claimed the screen (or after 5 s without xprop)
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+fi
 tick=$(getconf CLK_TCK)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; [ -z "${wm_pid:-}" ] || kill "$wm_pid" 2>/dev/null' EXIT
 mkdir -p "$work/play/data"
 printf '0\r\n' > "$work/play/data/ranking.pkm"
 cp "$here"/assets/music/*.mid "$work/play/"
@@ -75,7 +96,7 @@ measure() {
 }
 
 echo "each program runs ${seconds} s in each of ${rounds} round(s) on Xvfb 1024x768x24," \
-  "SDL_AUDIODRIVER=dummy, ${window:-full-screen}"
+  "SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}"
 round=1
 while [ "$round" -le "$rounds" ]; do
   [ "$rounds" -gt 1 ] && echo "round $round"
