@@ -174,6 +174,15 @@ MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
     info.error = "bad MIDI header";
     return info;
   }
+  // Ticks a second when the division counts time code: frames a second
+  // (negative, 29 meaning 29.97) times ticks a frame.
+  const bool time_code = (division & 0x8000u) != 0;
+  const int fps = -static_cast<std::int8_t>(division >> 8);
+  const double time_code_rate = (fps == 29 ? 29.97 : fps) * static_cast<int>(division & 0xFFu);
+  if (time_code && time_code_rate <= 0) {
+    info.error = "bad MIDI time division";
+    return info;
+  }
   r.at = 8 + header_length;
 
   std::vector<Tempo> tempos;
@@ -204,17 +213,10 @@ MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
     return info;
   }
 
+  info.presets = PresetsPlayed(channels);
   double ms = 0;
-  if ((division & 0x8000u) != 0) {
-    // Time code: frames per second times ticks per frame.
-    const int fps = -static_cast<std::int8_t>(division >> 8);
-    const int ticks_per_frame = static_cast<int>(division & 0xFFu);
-    const double rate = (fps == 29 ? 29.97 : fps) * ticks_per_frame;
-    if (rate <= 0) {
-      info.error = "bad MIDI time division";
-      return info;
-    }
-    ms = static_cast<double>(last_tick) * 1000.0 / rate;
+  if (time_code) {
+    ms = static_cast<double>(last_tick) * 1000.0 / time_code_rate;
   } else {
     std::stable_sort(tempos.begin(), tempos.end(),
                      [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
@@ -228,7 +230,6 @@ MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
     }
     ms += static_cast<double>(last_tick - tick) * us_per_beat / division / 1000.0;
   }
-  info.presets = PresetsPlayed(channels);
   info.length_ms = ms > 4.0e9 ? 4000000000u : static_cast<std::uint32_t>(ms + 0.5);
   return info;
 }
