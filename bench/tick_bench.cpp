@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.h"
-#include "assets/catalogue.h"
-#include "core/game.h"
-#include "platform/headless/headless_devices.h"
-#include "platform/replay_file.h"
+#include "game/assets/assets.h"
+#include "game/core/catalogue.h"
+#include "game/core/game.h"
+#include "frontends/headless/headless_devices.h"
+#include "engine/replay_file.h"
 
 namespace pakumo {
 namespace {

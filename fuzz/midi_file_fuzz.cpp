@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "platform/sdl/midi_file.h"
+#include "engine/midi_file.h"
 
 namespace {
 

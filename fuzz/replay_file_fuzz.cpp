@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/replay_file.h"
+#include "engine/replay_file.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/score_file.h"
+#include "app/score_file.h"
 
 namespace {
 

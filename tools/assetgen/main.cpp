@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.h"
+#include "game/assets/assets.h"
 #include "generators.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "assets/assets.h"
+#include "game/assets/assets.h"
 #include "generators.h"
 
 namespace assetgen {

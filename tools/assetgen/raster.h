@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/colour.h"
+#include "engine/colour.h"
 
 namespace assetgen {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "assets/assets.h"
+#include "game/assets/assets.h"
 #include "generators.h"
 
 namespace assetgen {

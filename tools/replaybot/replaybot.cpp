@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/catalogue.h"
-#include "core/game.h"
-#include "platform/replay_file.h"
+#include "game/core/catalogue.h"
+#include "game/core/game.h"
+#include "engine/replay_file.h"
 
 namespace pakumo {
 namespace {

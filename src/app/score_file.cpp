@@ -1,0 +1,300 @@
+#include "app/score_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace pakumo {
+namespace {
+
+constexpr std::size_t MaxToken = 32;
+
+bool IsBlank(unsigned char byte) { return byte <= 32; }
+
+int DigitValue(char c, int base) {
+  int d = -1;
+  if (c >= '0' && c <= '9') d = c - '0';
+  else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+  return d < base ? d : -1;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Maps errno after a failed step on `path` to a file error code.
+int CodeFromErrno(int err, const std::string& path) {
+  switch (err) {
+    case ENOENT:
+      return IsFolder(FolderOf(path)) ? file_error::FileNotFound : file_error::PathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return file_error::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return file_error::AccessDenied;
+    case EMFILE:
+    case ENFILE:
+      return file_error::TooManyOpenFiles;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return file_error::DiskFull;
+    default:
+      return err > 0 ? err : file_error::AccessDenied;
+  }
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The fallback when the folder takes no new files but the score file itself
+// may be written: the new line goes over the start of the old contents and
+// only then is the file cut to its length. A kill at any moment leaves a file
+// that starts with either the old number or the whole new line, whose CR ends
+// the number before any old bytes behind it.
+int RewriteInPlace(const std::string& path, const char* line, std::size_t length) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return CodeFromErrno(errno, path);
+  int error = 0;
+  if (!WriteAll(fd, line, length) || ::ftruncate(fd, static_cast<off_t>(length)) != 0 ||
+      ::fsync(fd) != 0)
+    error = CodeFromErrno(errno, path);
+  if (::close(fd) != 0 && error == 0) error = CodeFromErrno(errno, path);
+  return error;
+}
+
+// A save killed between making its temporary file and renaming it leaves
+// that file behind. Those older than a minute are cleared away by the next
+// save; a younger one may belong to a save still under way.
+void RemoveStaleTemporaryFiles(const std::string& folder, const std::string& path) {
+  const std::string base = path.substr(path.find_last_of('/') + 1) + ".";
+  constexpr std::size_t RandomPart = 6;  // the XXXXXX of mkstemp
+  constexpr time_t MaxAge = 60;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() != base.size() + RandomPart || name.substr(0, base.size()) != base) continue;
+    const std::string stale = folder + "/" + std::string(name);
+    struct stat st {};
+    if (::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > MaxAge)
+      ::unlink(stale.c_str());
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
+int ParseScoreText(std::string_view bytes, std::int32_t& value) {
+  value = 0;
+  std::size_t pos = 0;
+  while (pos < bytes.size() && IsBlank(static_cast<unsigned char>(bytes[pos]))) ++pos;
+  if (pos == bytes.size()) return 0;
+  std::size_t end = pos;
+  while (end < bytes.size() && end - pos < MaxToken &&
+         !IsBlank(static_cast<unsigned char>(bytes[end])))
+    ++end;
+  std::string_view token = bytes.substr(pos, end - pos);
+
+  bool negative = false;
+  if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
+    negative = token[0] == '-';
+    token.remove_prefix(1);
+  }
+  int base = 10;
+  if (!token.empty() && token[0] == '$') {
+    base = 16;
+    token.remove_prefix(1);
+  } else if (token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+    base = 16;
+    token.remove_prefix(2);
+  }
+  if (token.empty()) return file_error::NotANumber;
+
+  // Decimal must lie in the signed range; hexadecimal may use all 32 bits,
+  // read as two's complement ($FFFFFFFF is -1).
+  const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+  std::uint64_t magnitude = 0;
+  for (char c : token) {
+    const int d = DigitValue(c, base);
+    if (d < 0) return file_error::NotANumber;
+    magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+    if (magnitude > limit) return file_error::NotANumber;
+  }
+  std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+  if (negative) bits = 0u - bits;
+  value = static_cast<std::int32_t>(bits);
+  return 0;
+}
+
+ScoreRead ReadScoreFile(const std::string& path) {
+  ScoreRead result;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    result.error = CodeFromErrno(errno, path);
+    return result;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    result.error = file_error::AccessDenied;
+    return result;
+  }
+  // Only the blanks before the number and the number itself matter: read
+  // until a token has ended or the file has.
+  std::string bytes;
+  char chunk[4096];
+  bool token_started = false;
+  std::size_t token_start = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.error = CodeFromErrno(errno, path);
+      ::close(fd);
+      return result;
+    }
+    if (n == 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
+      const auto byte = static_cast<unsigned char>(chunk[i]);
+      if (!token_started) {
+        if (IsBlank(byte)) continue;
+        token_started = true;
+        token_start = 0;
+      }
+      if (IsBlank(byte) || bytes.size() - token_start >= MaxToken) goto done;
+      bytes.push_back(static_cast<char>(byte));
+    }
+  }
+done:
+  if (::close(fd) != 0) {
+    result.error = CodeFromErrno(errno, path);
+    return result;
+  }
+  result.error = ParseScoreText(bytes, result.value);
+  if (result.error != 0) result.value = 0;
+  return result;
+}
+
+int WriteScoreFile(const std::string& path, std::int32_t value) {
+  const std::string folder = FolderOf(path);
+  if (!IsFolder(folder)) return file_error::PathNotFound;
+
+  struct stat old {};
+  const bool exists = ::lstat(path.c_str(), &old) == 0;
+  mode_t mode = 0666 & ~CurrentUmask();
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) return file_error::AccessDenied;
+    // A read-only file stays read-only, even for a user who could override it.
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return file_error::AccessDenied;
+    if (::access(path.c_str(), W_OK) != 0) return CodeFromErrno(errno, path);
+    mode = old.st_mode & 07777;
+  }
+
+  char line[16];
+  const int length = std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(value));
+
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    const int err = errno;
+    // A folder that takes no new files can still hold a score file the user
+    // may write: save into that file rather than lose the score.
+    if (exists && S_ISREG(old.st_mode) && (err == EACCES || err == EPERM))
+      return RewriteInPlace(path, line, static_cast<std::size_t>(length));
+    return CodeFromErrno(err, temp);
+  }
+
+  int error = 0;
+  if (!WriteAll(fd, line, static_cast<std::size_t>(length)) || ::fsync(fd) != 0)
+    error = CodeFromErrno(errno, temp);
+  if (error == 0 && ::fchmod(fd, mode) != 0) error = CodeFromErrno(errno, temp);
+  if (::close(fd) != 0 && error == 0) error = CodeFromErrno(errno, temp);
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = CodeFromErrno(errno, path);
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  RemoveStaleTemporaryFiles(folder, path);
+  return 0;
+}
+
+int DeleteFileAt(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return 0;
+  return CodeFromErrno(errno, path);
+}
+
+bool RegularFileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string InCurrentDirectory(std::string_view relative) {
+  char buffer[PATH_MAX];
+  std::string path = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+  if (path.empty() || path.back() != '/') path += '/';
+  path += relative;
+  return path;
+}
+
+std::string FileErrorMessage(int code) {
+  switch (code) {
+    case file_error::FileNotFound: return "File not found (I/O error 2)";
+    case file_error::PathNotFound: return "Path not found (I/O error 3)";
+    case file_error::TooManyOpenFiles: return "Too many open files (I/O error 4)";
+    case file_error::AccessDenied: return "File access denied (I/O error 5)";
+    case file_error::ReadPastEnd: return "Read beyond end of file (I/O error 100)";
+    case file_error::DiskFull: return "Disk full (I/O error 101)";
+    case file_error::NotANumber: return "Invalid numeric input (I/O error 106)";
+    default: return "I/O error " + std::to_string(code);
+  }
+}
+
+}  // namespace pakumo

@@ -1,0 +1,237 @@
+#include "engine/midi_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace pakumo {
+namespace {
+
+struct Reader {
+  std::span<const std::uint8_t> bytes;
+  std::size_t at = 0;
+  bool failed = false;
+
+  bool more() const { return at < bytes.size(); }
+  std::uint8_t Byte() {
+    if (at >= bytes.size()) {
+      failed = true;
+      return 0;
+    }
+    return bytes[at++];
+  }
+  std::uint32_t Big(int size) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) value = (value << 8) | Byte();
+    return value;
+  }
+  // A variable-length quantity: at most four bytes of seven bits.
+  std::uint32_t Vlq() {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const std::uint8_t b = Byte();
+      value = (value << 7) | (b & 0x7Fu);
+      if ((b & 0x80u) == 0) return value;
+    }
+    failed = true;
+    return 0;
+  }
+  void Skip(std::uint32_t count) {
+    if (count > bytes.size() - at) {
+      failed = true;
+      at = bytes.size();
+      return;
+    }
+    at += count;
+  }
+};
+
+struct Tempo {
+  std::uint64_t tick;
+  std::uint32_t us_per_beat;
+};
+
+constexpr int kDrumChannel = 9;  // the tenth channel plays the drum kits
+constexpr std::uint16_t kDrumBank = 128;
+constexpr std::uint64_t kNever = ~std::uint64_t{0};
+
+// What one MIDI channel does over the whole file, for choosing instruments.
+struct ChannelUse {
+  std::uint64_t first_note = kNever;
+  std::uint64_t first_program = kNever;
+  std::vector<PresetId> programs;  // every program change, with its bank
+};
+
+// Notes the channel messages that pick instruments or play notes.
+void NoteChannelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
+                        std::uint64_t tick, std::array<std::uint16_t, 16>& banks,
+                        std::array<ChannelUse, 16>& channels) {
+  const int channel = status & 0x0F;
+  ChannelUse& use = channels[static_cast<std::size_t>(channel)];
+  switch (status & 0xF0) {
+    case 0x90:
+      if (data2 > 0) use.first_note = std::min(use.first_note, tick);
+      break;
+    case 0xB0:
+      if (data1 == 0 && channel != kDrumChannel) banks[static_cast<std::size_t>(channel)] = data2;
+      break;
+    case 0xC0:
+      use.first_program = std::min(use.first_program, tick);
+      use.programs.push_back({banks[static_cast<std::size_t>(channel)], data1});
+      break;
+    default:
+      break;
+  }
+}
+
+// One track chunk's events; returns its last tick, or false when damaged.
+bool WalkTrack(std::span<const std::uint8_t> track, std::vector<Tempo>& tempos,
+               std::array<ChannelUse, 16>& channels, std::uint64_t* end_tick) {
+  Reader r{track};
+  std::uint64_t tick = 0;
+  std::uint8_t running = 0;
+  std::array<std::uint16_t, 16> banks{};
+  banks[kDrumChannel] = kDrumBank;
+  while (r.more() && !r.failed) {
+    tick += r.Vlq();
+    std::uint8_t status = r.Byte();
+    if (status < 0x80) {
+      if (running == 0) return false;  // a data byte with no status to run on
+      status = running;
+      --r.at;
+    } else if (status < 0xF0) {
+      running = status;
+    }
+    if (status < 0xF0) {
+      const bool one_byte = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0;
+      const std::uint8_t data1 = r.Byte();
+      const std::uint8_t data2 = one_byte ? 0 : r.Byte();
+      if (r.failed) break;
+      NoteChannelMessage(status, data1 & 0x7F, data2 & 0x7F, tick, banks, channels);
+    } else if (status == 0xF0 || status == 0xF7) {
+      running = 0;
+      r.Skip(r.Vlq());
+    } else if (status == 0xFF) {
+      running = 0;
+      const std::uint8_t type = r.Byte();
+      const std::uint32_t length = r.Vlq();
+      if (type == 0x51 && length == 3 && !r.failed) {
+        const std::size_t start = r.at;
+        const std::uint32_t us = r.Big(3);
+        r.at = start;
+        if (us > 0) tempos.push_back({tick, us});
+      }
+      r.Skip(length);
+      if (type == 0x2F) break;  // end of track
+    } else {
+      return false;  // system messages other than these have no place in a file
+    }
+  }
+  if (r.failed) return false;
+  *end_tick = tick;
+  return true;
+}
+
+// The instruments the notes are played with: every program a playing channel
+// is given, the first one too when a note comes before any program change,
+// and the fallbacks a synthesiser takes when a font lacks a bank's preset.
+std::vector<PresetId> PresetsPlayed(const std::array<ChannelUse, 16>& channels) {
+  std::vector<PresetId> presets;
+  for (int channel = 0; channel < 16; ++channel) {
+    const ChannelUse& use = channels[static_cast<std::size_t>(channel)];
+    if (use.first_note == kNever) continue;
+    const bool drums = channel == kDrumChannel;
+    if (use.first_note < use.first_program) presets.push_back({drums ? kDrumBank : std::uint16_t{0}, 0});
+    for (const PresetId& p : use.programs) {
+      presets.push_back(p);
+      if (drums && p.program != 0) presets.push_back({kDrumBank, 0});
+      if (!drums && p.bank != 0) presets.push_back({0, p.program});
+    }
+  }
+  std::sort(presets.begin(), presets.end());
+  presets.erase(std::unique(presets.begin(), presets.end()), presets.end());
+  return presets;
+}
+
+}  // namespace
+
+MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
+  MidiFileInfo info;
+  Reader r{bytes};
+  if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) {
+    info.error = "not a MIDI file";
+    return info;
+  }
+  r.at = 4;
+  const std::uint32_t header_length = r.Big(4);
+  const std::uint32_t format = r.Big(2);
+  const std::uint32_t track_count = r.Big(2);
+  const std::uint32_t division = r.Big(2);
+  if (header_length < 6 || header_length - 6 > bytes.size() - 14 || format > 2 ||
+      track_count == 0 || division == 0) {
+    info.error = "bad MIDI header";
+    return info;
+  }
+  // Ticks a second when the division counts time code: frames a second
+  // (negative, 29 meaning 29.97) times ticks a frame.
+  const bool time_code = (division & 0x8000u) != 0;
+  const int fps = -static_cast<std::int8_t>(division >> 8);
+  const double time_code_rate = (fps == 29 ? 29.97 : fps) * static_cast<int>(division & 0xFFu);
+  if (time_code && time_code_rate <= 0) {
+    info.error = "bad MIDI time division";
+    return info;
+  }
+  r.at = 8 + header_length;
+
+  std::vector<Tempo> tempos;
+  std::array<ChannelUse, 16> channels;
+  std::uint64_t last_tick = 0;
+  int tracks = 0;
+  while (r.at + 8 <= bytes.size()) {
+    const bool is_track = std::memcmp(bytes.data() + r.at, "MTrk", 4) == 0;
+    r.at += 4;
+    const std::uint32_t length = r.Big(4);
+    if (length > bytes.size() - r.at) {
+      info.error = "a track runs past the end of the file";
+      return info;
+    }
+    if (is_track) {
+      std::uint64_t end = 0;
+      if (!WalkTrack(bytes.subspan(r.at, length), tempos, channels, &end)) {
+        info.error = "damaged track " + std::to_string(tracks + 1);
+        return info;
+      }
+      last_tick = std::max(last_tick, end);
+      ++tracks;
+    }
+    r.at += length;
+  }
+  if (tracks == 0) {
+    info.error = "no tracks";
+    return info;
+  }
+
+  info.presets = PresetsPlayed(channels);
+  double ms = 0;
+  if (time_code) {
+    ms = static_cast<double>(last_tick) * 1000.0 / time_code_rate;
+  } else {
+    std::stable_sort(tempos.begin(), tempos.end(),
+                     [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
+    std::uint64_t tick = 0;
+    double us_per_beat = 500000;  // 120 beats a minute until told otherwise
+    for (const Tempo& t : tempos) {
+      if (t.tick >= last_tick) break;
+      ms += static_cast<double>(t.tick - tick) * us_per_beat / division / 1000.0;
+      tick = t.tick;
+      us_per_beat = t.us_per_beat;
+    }
+    ms += static_cast<double>(last_tick - tick) * us_per_beat / division / 1000.0;
+  }
+  info.length_ms = ms > 4.0e9 ? 4000000000u : static_cast<std::uint32_t>(ms + 0.5);
+  return info;
+}
+
+}  // namespace pakumo

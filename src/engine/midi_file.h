@@ -1,0 +1,24 @@
+// What the tune player needs to know of a Standard MIDI File before playing
+// it: whether it is whole, how long it plays and which instruments it needs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/soundfont/sound_font.h"
+
+namespace pakumo {
+
+struct MidiFileInfo {
+  std::string error;          // empty when the file is whole
+  std::uint32_t length_ms = 0;  // from the start to the last track's end
+  std::vector<PresetId> presets;  // sorted, each once
+  bool ok() const { return error.empty(); }
+};
+
+// Walks every track, following tempo changes; never reads past the bytes.
+MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes);
+
+}  // namespace pakumo

@@ -1,0 +1,158 @@
+#include "engine/replay_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace pakumo {
+namespace {
+
+constexpr std::string_view Header = "pakumo-replay 1";
+constexpr std::uint32_t MaxRunLength = 1000000;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ParseCount(std::string_view word, std::uint32_t& count) {
+  if (word.empty() || word.size() > 7) return false;
+  std::uint32_t value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  if (value < 1 || value > MaxRunLength) return false;
+  count = value;
+  return true;
+}
+
+// A word of the file as it appears in an error message: quoted, with bytes
+// that are not printable ASCII written as \xNN and a long word cut short, so
+// that the message stays one readable line whatever the file holds.
+std::string Quoted(std::string_view word) {
+  constexpr std::size_t MaxShown = 24;
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string text = "\"";
+  for (std::size_t i = 0; i < word.size() && i < MaxShown; ++i) {
+    const auto byte = static_cast<unsigned char>(word[i]);
+    if (byte >= 32 && byte < 127 && byte != '"' && byte != '\\') {
+      text += static_cast<char>(byte);
+    } else {
+      text += "\\x";
+      text += Hex[byte >> 4];
+      text += Hex[byte & 15];
+    }
+  }
+  if (word.size() > MaxShown) text += "...";
+  text += '"';
+  return text;
+}
+
+// Splits a line into words separated by blanks or tabs.
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    std::size_t end = pos;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    if (end > pos) words.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
+  return words;
+}
+
+}  // namespace
+
+ReplayParseResult ParseReplayText(const std::string& text, const std::string& file_name) {
+  ReplayParseResult result;
+  auto fail = [&](std::size_t line_number, const std::string& what) {
+    result.runs.clear();
+    result.error = file_name + ":" + std::to_string(line_number) + ": " + what;
+    return result;
+  };
+  std::size_t pos = 0;
+  std::size_t line_number = 0;
+  while (pos < text.size()) {
+    ++line_number;
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    if (line_number == 1) {
+      if (line != Header) return fail(1, "expected the header \"pakumo-replay 1\"");
+      continue;
+    }
+    if (line.find('\0') != std::string_view::npos) return fail(line_number, "NUL byte in line");
+    const auto words = Words(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    if (words.size() != 2)
+      return fail(line_number, "expected \"COUNT HEX\", got " + std::to_string(words.size()) + " words");
+    ReplayRun run;
+    if (!ParseCount(words[0], run.count))
+      return fail(line_number, "bad tick count " + Quoted(words[0]) + " (1 to 1000000)");
+    const std::string_view hex = words[1];
+    if (hex.size() != 2 || HexDigit(hex[0]) < 0 || HexDigit(hex[1]) < 0)
+      return fail(line_number, "bad input byte " + Quoted(hex) + " (two hex digits)");
+    run.input = static_cast<std::uint8_t>(HexDigit(hex[0]) * 16 + HexDigit(hex[1]));
+    result.runs.push_back(run);
+  }
+  if (line_number == 0) return fail(1, "empty file, expected the header \"pakumo-replay 1\"");
+  return result;
+}
+
+ReplayParseResult LoadReplayFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ReplayParseResult result;
+    result.error = path + ":0: cannot read (" + std::strerror(errno) + ")";
+    return result;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    ReplayParseResult result;
+    result.error = path + ":0: cannot read";
+    return result;
+  }
+  return ParseReplayText(buffer.str(), path);
+}
+
+ReplayWriter::~ReplayWriter() { Finish(); }
+
+bool ReplayWriter::Open(const std::string& path) {
+  file_ = std::fopen(path.c_str(), "wb");
+  if (file_ == nullptr) {
+    std::fprintf(stderr, "pakumo: cannot record to %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  std::fputs("pakumo-replay 1\n", file_);
+  return true;
+}
+
+void ReplayWriter::Add(std::uint8_t input) {
+  if (file_ == nullptr) return;
+  if (count_ > 0 && (input != input_ || count_ == MaxRunLength)) FlushRun();
+  input_ = input;
+  ++count_;
+}
+
+void ReplayWriter::FlushRun() {
+  if (count_ > 0) std::fprintf(file_, "%u %02x\n", count_, input_);
+  count_ = 0;
+}
+
+void ReplayWriter::Finish() {
+  if (file_ == nullptr) return;
+  FlushRun();
+  std::fclose(file_);
+  file_ = nullptr;
+}
+
+}  // namespace pakumo

@@ -1,0 +1,291 @@
+#include "engine/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/small_font.h"
+#include "engine/wide_loops.h"
+
+namespace pakumo {
+namespace {
+
+using i64 = std::int64_t;
+using u64 = std::uint64_t;
+__extension__ typedef unsigned __int128 u128;
+
+constexpr i64 PixelCount = i64{SurfaceWidth} * SurfaceHeight;
+// Every pixel is pushed at most twice by a fill: once from the span above it
+// and once from the span below.
+constexpr std::size_t FloodStackCapacity = static_cast<std::size_t>(2 * PixelCount + 16);
+// Ellipse corners further out than this are pulled in, which keeps all the
+// squared terms of the outline inside 128 bits.
+constexpr i64 FarLimit = i64{1} << 28;
+
+u64 ISqrt(u64 n) {
+  auto r = static_cast<u64>(std::sqrt(static_cast<double>(n)));
+  while (r > 0 && r * r > n) --r;
+  while ((r + 1) * (r + 1) <= n) ++r;
+  return r;
+}
+
+// The outline of an ellipse through pixel centres, worked out a quarter at a
+// time in doubled coordinates about the box centre: column offset u and row
+// offset v run over values of the parity of the doubled half-axes a and b
+// (both at least 2). A pixel is on the outline where it is the nearest grid
+// value to the curve: along each column where the curve is flat (slope at most
+// 1), along each row where it is steep. Each column or row also draws the
+// short run back to its neighbour, so consecutive pixels always touch.
+class Outline {
+ public:
+  Outline(i64 a, i64 b) : a_(a), b_(b), pu_(a & 1), pv_(b & 1) {
+    const u128 a2 = static_cast<u128>(a) * static_cast<u128>(a);
+    const u128 b2 = static_cast<u128>(b) * static_cast<u128>(b);
+    // The curve's slope is 1 at u = a^2 / sqrt(a^2 + b^2).
+    i64 split = static_cast<i64>(ISqrt(static_cast<u64>(a2 * a2 / (a2 + b2))));
+    if (((split - pu_) & 1) != 0) --split;
+    flat_end_ = split;  // last column of the flat part, below pu_ if none
+    join_row_ = HasFlat() ? ColumnHeight(flat_end_) : b_;
+  }
+
+  bool HasFlat() const { return flat_end_ >= pu_; }
+  i64 flat_end() const { return flat_end_; }
+  i64 join_row() const { return join_row_; }
+
+  // Height of the outline in column u (0 <= u <= a).
+  i64 ColumnHeight(i64 u) const { return Nearest(b_, a_, u, pv_); }
+  // Reach of the outline in row v (0 <= v <= b).
+  i64 RowReach(i64 v) const { return Nearest(a_, b_, v, pu_); }
+
+  // The run [lo, hi] of rows column u draws (u in the flat part).
+  void ColumnRun(i64 u, i64& lo, i64& hi) const {
+    lo = ColumnHeight(u);
+    hi = std::max(lo, ColumnHeight(u >= 2 ? u - 2 : 2 - u) - 2);
+  }
+
+  // The run [lo, hi] of columns row v draws (v <= join_row); empty if lo > hi.
+  void RowRun(i64 v, i64& lo, i64& hi) const {
+    hi = RowReach(v);
+    if (v == join_row_) {
+      lo = HasFlat() ? flat_end_ + 2 : hi;
+      return;
+    }
+    i64 above = RowReach(v + 2);
+    if (v + 2 == join_row_ && HasFlat()) above = std::max(above, flat_end_);
+    lo = std::min(above + 2, hi);
+  }
+
+ private:
+  // The grid value of parity `parity` nearest to r * sqrt(1 - t^2 / s^2),
+  // a tie going outward.
+  static i64 Nearest(i64 r, i64 s, i64 t, i64 parity) {
+    const u128 r2 = static_cast<u128>(r) * static_cast<u128>(r);
+    const u128 s2 = static_cast<u128>(s) * static_cast<u128>(s);
+    const u128 t2 = static_cast<u128>(t) * static_cast<u128>(t);
+    const u128 rest = t2 >= s2 ? 0 : r2 * (s2 - t2) / s2;
+    i64 m = static_cast<i64>(ISqrt(static_cast<u64>(rest))) + 1;  // smallest above the curve
+    if (((m - parity) & 1) == 0) ++m;
+    return m - 1;
+  }
+
+  i64 a_, b_, pu_, pv_;
+  i64 flat_end_ = 0;
+  i64 join_row_ = 0;
+};
+
+}  // namespace
+
+Canvas::Canvas(Surface& surface) : surface_(surface) {
+  flood_stack_.reserve(FloodStackCapacity);
+  flood_seen_.assign(static_cast<std::size_t>(PixelCount), 0);
+}
+
+Surface::Surface() : pixels_(SurfaceWidth * SurfaceHeight, 0), canvas_(*this) {}
+
+PAKUMO_WIDE_LOOPS
+void Surface::Fill(Rgb colour) {
+  if (observer_) observer_->OnFill(colour);
+  std::fill(pixels_.begin(), pixels_.end(), colour.packed());
+}
+
+void Canvas::FillRect(int left, int top, int right, int bottom) {
+  const int x0 = std::max(left, 0);
+  const int x1 = std::min(right, SurfaceWidth);
+  const int y0 = std::max(top, 0);
+  const int y1 = std::min(bottom, SurfaceHeight);
+  if (x0 >= x1 || y0 >= y1) return;
+  const std::uint32_t colour = brush_.packed();
+  std::uint32_t* pixels = surface_.pixels();
+  for (int y = y0; y < y1; ++y) {
+    std::fill(pixels + y * SurfaceWidth + x0, pixels + y * SurfaceWidth + x1, colour);
+  }
+}
+
+void Canvas::FillSurface() { surface_.Fill(brush_); }
+
+void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+  if (TraceObserver* observer = surface_.observer()) observer->OnEllipse(x1, y1, x2, y2, pen_);
+
+  auto pull_in = [](int c) { return std::clamp<i64>(c, -FarLimit, FarLimit); };
+  const i64 left = std::min(pull_in(x1), pull_in(x2));
+  const i64 right = std::max(pull_in(x1), pull_in(x2));
+  const i64 top = std::min(pull_in(y1), pull_in(y2));
+  const i64 bottom = std::max(pull_in(y1), pull_in(y2));
+  if (left == right || top == bottom) return;
+
+  const std::uint32_t colour = pen_.packed();
+  std::uint32_t* pixels = surface_.pixels();
+  const i64 col_from = std::max<i64>(left, 0);
+  const i64 col_to = std::min<i64>(right, SurfaceWidth);  // exclusive
+  const i64 row_from = std::max<i64>(top, 0);
+  const i64 row_to = std::min<i64>(bottom, SurfaceHeight);
+  if (col_from >= col_to || row_from >= row_to) return;
+
+  auto put = [&](i64 x, i64 y) { pixels[y * SurfaceWidth + x] = colour; };
+
+  if (right - left <= 2 || bottom - top <= 2) {  // nothing inside: the box itself
+    for (i64 y = row_from; y < row_to; ++y)
+      for (i64 x = col_from; x < col_to; ++x) put(x, y);
+    return;
+  }
+
+  // Doubled coordinates: pixel (x, y) sits at u = 2x - cx, v = 2y - cy.
+  const i64 cx = left + right - 1;
+  const i64 cy = top + bottom - 1;
+  const Outline outline(right - left - 1, bottom - top - 1);
+
+  // A run of offsets [lo, hi] drawn on both sides of the centre, clipped.
+  auto vertical_run = [&](i64 x, i64 lo, i64 hi) {
+    const i64 below_from = std::max((cy + lo) / 2, row_from);
+    const i64 below_to = std::min((cy + hi) / 2, row_to - 1);
+    for (i64 y = below_from; y <= below_to; ++y) put(x, y);
+    const i64 above_from = std::max((cy - hi) / 2, row_from);
+    const i64 above_to = std::min((cy - lo) / 2, row_to - 1);
+    for (i64 y = above_from; y <= above_to; ++y) put(x, y);
+  };
+  auto horizontal_run = [&](i64 y, i64 lo, i64 hi) {
+    const i64 right_from = std::max((cx + lo) / 2, col_from);
+    const i64 right_to = std::min((cx + hi) / 2, col_to - 1);
+    for (i64 x = right_from; x <= right_to; ++x) put(x, y);
+    const i64 left_from = std::max((cx - hi) / 2, col_from);
+    const i64 left_to = std::min((cx - lo) / 2, col_to - 1);
+    for (i64 x = left_from; x <= left_to; ++x) put(x, y);
+  };
+
+  // The flat top and bottom, column by column.
+  if (outline.HasFlat()) {
+    for (i64 x = col_from; x < col_to; ++x) {
+      const i64 u = 2 * x > cx ? 2 * x - cx : cx - 2 * x;
+      if (u > outline.flat_end()) continue;
+      i64 lo = 0, hi = 0;
+      outline.ColumnRun(u, lo, hi);
+      const i64 y_top = (cy - lo) / 2, y_bottom = (cy + lo) / 2;
+      if (hi == lo) {
+        if (y_top >= row_from && y_top < row_to) put(x, y_top);
+        if (y_bottom >= row_from && y_bottom < row_to) put(x, y_bottom);
+      } else {
+        vertical_run(x, lo, hi);
+      }
+    }
+  }
+  // The steep sides, row by row.
+  for (i64 y = row_from; y < row_to; ++y) {
+    const i64 v = 2 * y > cy ? 2 * y - cy : cy - 2 * y;
+    if (v > outline.join_row()) continue;
+    i64 lo = 0, hi = 0;
+    outline.RowRun(v, lo, hi);
+    if (lo <= hi) horizontal_run(y, lo, hi);
+  }
+}
+
+template <bool Marked>
+void Canvas::Flood(int x, int y, std::uint32_t border) {
+  std::uint32_t* pixels = surface_.pixels();
+  std::uint8_t* seen = flood_seen_.data();
+  const std::uint32_t colour = brush_.packed();
+  // With the brush in the border colour a painted pixel stops the fill by
+  // itself; otherwise painted pixels are marked.
+  auto open = [&](std::int32_t i) {
+    if (pixels[i] == border) return false;
+    if constexpr (Marked) return seen[i] == 0;
+    return true;
+  };
+  auto paint = [&](std::int32_t i) {
+    pixels[i] = colour;
+    if constexpr (Marked) seen[i] = 1;
+  };
+
+  flood_stack_.clear();
+  flood_stack_.push_back(y * SurfaceWidth + x);
+  while (!flood_stack_.empty()) {
+    const std::int32_t seed = flood_stack_.back();
+    flood_stack_.pop_back();
+    if (!open(seed)) continue;
+    const std::int32_t row = seed / SurfaceWidth;
+    const std::int32_t row_start = row * SurfaceWidth;
+    std::int32_t lo = seed, hi = seed;
+    while (lo > row_start && open(lo - 1)) --lo;
+    while (hi < row_start + SurfaceWidth - 1 && open(hi + 1)) ++hi;
+    for (std::int32_t i = lo; i <= hi; ++i) paint(i);
+    // One seed for every open stretch in the rows above and below the span.
+    for (const std::int32_t step : {-SurfaceWidth, SurfaceWidth}) {
+      const std::int32_t next_row = row + (step < 0 ? -1 : 1);
+      if (next_row < 0 || next_row >= SurfaceHeight) continue;
+      const std::int32_t end = hi + step;
+      std::int32_t i = lo + step;
+      while (true) {
+        while (i <= end && !open(i)) ++i;
+        if (i > end) break;
+        flood_stack_.push_back(i);
+        while (i <= end && open(i)) ++i;
+      }
+    }
+  }
+}
+
+void Canvas::FloodFill(int x, int y, Rgb border) {
+  if (TraceObserver* observer = surface_.observer()) observer->OnFlood(x, y, brush_);
+  if (!Surface::Inside(x, y)) return;
+  const std::uint32_t border_colour = border.packed();
+  if (brush_ == border) {
+    Flood<false>(x, y, border_colour);
+  } else {
+    std::fill(flood_seen_.begin(), flood_seen_.end(), std::uint8_t{0});
+    Flood<true>(x, y, border_colour);
+  }
+}
+
+void Canvas::TextOut(int x, int y, std::string_view text) {
+  if (TraceObserver* observer = surface_.observer()) observer->OnText(x, y, text);
+  const i64 width = static_cast<i64>(text.size()) * FontAdvance;
+  const i64 box_left = x;
+  const i64 box_top = y;
+  const i64 x0 = std::max<i64>(box_left, 0);
+  const i64 x1 = std::min<i64>(box_left + width, SurfaceWidth);
+  const i64 y0 = std::max<i64>(box_top, 0);
+  const i64 y1 = std::min<i64>(box_top + FontBoxHeight, SurfaceHeight);
+  if (x0 >= x1 || y0 >= y1) return;
+
+  std::uint32_t* pixels = surface_.pixels();
+  const std::uint32_t box = brush_.packed();
+  const std::uint32_t ink = colours::Black.packed();
+  for (i64 py = y0; py < y1; ++py) {
+    const i64 glyph_row = py - box_top - FontGlyphTop;
+    const bool has_ink = glyph_row >= 0 && glyph_row < FontGlyphRows;
+    for (i64 px = x0; px < x1; ++px) {
+      std::uint32_t c = box;
+      if (has_ink) {
+        const i64 offset = px - box_left;
+        const i64 column = offset % FontAdvance - FontGlyphLeft;
+        if (column >= 0 && column < FontGlyphWidth) {
+          const std::uint8_t bits =
+              GlyphRows(text[static_cast<std::size_t>(offset / FontAdvance)])[glyph_row];
+          if ((bits >> (FontGlyphWidth - 1 - column)) & 1) c = ink;
+        }
+      }
+      pixels[py * SurfaceWidth + px] = c;
+    }
+  }
+}
+
+}  // namespace pakumo

@@ -1,0 +1,93 @@
+// The 400 x 440 play surface: an off-screen RGB buffer that keeps its
+// contents from one tick to the next, with the canvas the transitions and the
+// frame-rate text draw through.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/colour.h"
+#include "engine/trace_observer.h"
+
+namespace pakumo {
+
+constexpr int SurfaceWidth = 400;
+constexpr int SurfaceHeight = 440;
+
+class Surface;
+
+// Brush and pen keep their settings from one use to the next.
+class Canvas {
+ public:
+  // Reserves everything the flood fill needs, so no fill allocates.
+  explicit Canvas(Surface& surface);
+
+  void SetBrush(Rgb colour) { brush_ = colour; }
+  void SetPen(Rgb colour) { pen_ = colour; }
+  Rgb brush() const { return brush_; }
+  Rgb pen() const { return pen_; }
+
+  // Fills the rectangle [left, right) x [top, bottom) with the brush, clipped.
+  void FillRect(int left, int top, int right, int bottom);
+  // The whole surface filled with the brush (recorded as a fill).
+  void FillSurface();
+  // One-pixel outline in the pen colour of the ellipse inscribed in the box
+  // with corners (x1, y1) and (x2, y2), given in any order; the larger bounds
+  // are exclusive. Consecutive outline pixels touch at least diagonally, so a
+  // 4-way fill never leaks through. A box one or two pixels wide or tall is
+  // drawn solid; an empty box draws nothing; coordinates beyond 2^28 pixels
+  // from the origin are pulled in to that distance.
+  void Ellipse(int x1, int y1, int x2, int y2);
+  // Paints with the brush every pixel 4-way reachable from (x, y) through
+  // pixels that are not the border colour. A start outside the surface or on
+  // the border colour paints nothing.
+  void FloodFill(int x, int y, Rgb border);
+  // A line of text in the small built-in font, top-left corner at (x, y), in
+  // black on an opaque box of the brush colour (8 pixels a character wide,
+  // 13 tall).
+  void TextOut(int x, int y, std::string_view text);
+
+ private:
+  template <bool Marked>
+  void Flood(int x, int y, std::uint32_t border);
+
+  Surface& surface_;
+  Rgb brush_ = colours::White;
+  Rgb pen_ = colours::Black;
+  std::vector<std::int32_t> flood_stack_;  // reused between fills
+  std::vector<std::uint8_t> flood_seen_;   // pixels painted by the running fill
+};
+
+class Surface {
+ public:
+  Surface();
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  void Fill(Rgb colour);
+  Canvas& canvas() { return canvas_; }
+
+  std::uint32_t* pixels() { return pixels_.data(); }
+  const std::uint32_t* pixels() const { return pixels_.data(); }
+  Rgb At(int x, int y) const { return Rgb::FromPacked(pixels_[Index(x, y)]); }
+  void Put(int x, int y, Rgb colour) { pixels_[Index(x, y)] = colour.packed(); }
+  static bool Inside(int x, int y) {
+    return x >= 0 && y >= 0 && x < SurfaceWidth && y < SurfaceHeight;
+  }
+
+  void set_observer(TraceObserver* observer) { observer_ = observer; }
+  TraceObserver* observer() const { return observer_; }
+
+ private:
+  static std::size_t Index(int x, int y) {
+    return static_cast<std::size_t>(y) * SurfaceWidth + static_cast<std::size_t>(x);
+  }
+
+  std::vector<std::uint32_t> pixels_;
+  Canvas canvas_;
+  TraceObserver* observer_ = nullptr;
+};
+
+}  // namespace pakumo

@@ -1,0 +1,177 @@
+#include "frontends/sdl/sdl_desktop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "engine/png_file.h"
+
+namespace pakumo {
+
+SdlDesktop::SdlDesktop(bool fullscreen, int scale) : fullscreen_(fullscreen) {
+  int screen_w = 0;
+  int screen_h = 0;
+  ScreenSize(&screen_w, &screen_h);
+  if (scale <= 0) {
+    // The largest whole scale that fits the usable part of the screen.
+    SDL_Rect usable{0, 0, screen_w, screen_h};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    scale = std::max(1, std::min(usable.w / SurfaceWidth, usable.h / SurfaceHeight));
+  }
+  scale_ = scale;
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Full-screen stays borderless; the window gets a frame the player can
+  // move and resize, and the picture follows its size.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             SurfaceWidth * scale_, SurfaceHeight * scale_, flags);
+  if (window_ == nullptr) return;
+  renderer_ = SDL_CreateRenderer(window_, -1,
+                                 SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               SurfaceWidth, SurfaceHeight);
+  if (texture_ == nullptr) return;
+  SDL_RenderSetLogicalSize(renderer_, SurfaceWidth, SurfaceHeight);
+  Refit();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
+SdlDesktop::~SdlDesktop() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+void SdlDesktop::ScreenSize(int* width, int* height) const {
+  SDL_DisplayMode mode{};
+  const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+  if (SDL_GetDesktopDisplayMode(display, &mode) != 0) {
+    *width = 640;  // the screen mode the game was made for
+    *height = 480;
+    return;
+  }
+  *width = mode.w;
+  *height = mode.h;
+}
+
+int SdlDesktop::ScreenWidth() const {
+  int w = 0, h = 0;
+  ScreenSize(&w, &h);
+  return w;
+}
+
+int SdlDesktop::ScreenHeight() const {
+  int w = 0, h = 0;
+  ScreenSize(&w, &h);
+  return h;
+}
+
+void SdlDesktop::PlaceWindow(int left, int top) {
+  left_ = left;
+  top_ = top;
+  if (fullscreen_ || window_ == nullptr) return;  // the picture covers the screen anyway
+  // A larger scale grows the window around the place a 400 x 440 one would take.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_SetWindowPosition(window_, left - (w - SurfaceWidth) / 2, top - (h - SurfaceHeight) / 2);
+}
+
+void SdlDesktop::SetApplicationTitle(std::string_view title) {
+  title_.assign(title);
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void SdlDesktop::HideCursor() { SDL_ShowCursor(SDL_DISABLE); }
+
+void SdlDesktop::HideWindow() {
+  hidden_ = true;
+  if (window_ != nullptr) SDL_HideWindow(window_);
+}
+
+void SdlDesktop::ShowErrorBox(std::string_view message) {
+  const std::string text(message);
+  // Parented to the window only while it shows, so the box stays above it.
+  SDL_Window* parent = hidden_ ? nullptr : window_;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), text.c_str(), parent) != 0) {
+    std::fprintf(stderr, "pakumo: %s\n", text.c_str());
+  }
+}
+
+void SdlDesktop::Present(const Surface& surface) {
+  if (texture_ == nullptr) return;
+  SDL_UpdateTexture(texture_, nullptr, surface.pixels(),
+                    SurfaceWidth * static_cast<int>(sizeof(std::uint32_t)));
+  Redraw();
+}
+
+void SdlDesktop::Redraw() {
+  if (texture_ == nullptr) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (!capture_path_.empty()) {
+    // Read back before presenting: afterwards the back buffer is undefined.
+    // The viewport is the letterboxed picture, in output pixels.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const int w = static_cast<int>(static_cast<float>(view.w) * sx + 0.5f);
+    const int h = static_cast<int>(static_cast<float>(view.h) * sy + 0.5f);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(std::max(w, 1)) * std::max(h, 1));
+    capture_ok_ = w > 0 && h > 0 &&
+                  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                       w * static_cast<int>(sizeof(std::uint32_t))) == 0 &&
+                  WritePixelsPng(pixels.data(), w, h, w, capture_path_);
+    if (!capture_ok_) {
+      std::fprintf(stderr, "pakumo: can't capture the window into %s (%s)\n",
+                   capture_path_.c_str(), SDL_GetError());
+    }
+    capture_path_.clear();
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlDesktop::ToggleFullscreen() {
+  if (window_ == nullptr) return;
+  const bool want = !fullscreen_;
+  if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::fprintf(stderr, "pakumo: can't switch full-screen (%s)\n", SDL_GetError());
+    return;
+  }
+  fullscreen_ = want;
+  if (!fullscreen_) {
+    SDL_SetWindowSize(window_, SurfaceWidth * scale_, SurfaceHeight * scale_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  Refit();
+  Redraw();
+}
+
+void SdlDesktop::Refit() {
+  if (renderer_ == nullptr) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // Whole-number scales keep every pixel the same size; a screen too small
+  // for even one gets the picture shrunk to fit instead.
+  const bool fits = w >= SurfaceWidth && h >= SurfaceHeight;
+  SDL_RenderSetIntegerScale(renderer_, fits ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlDesktop::Show() {
+  if (window_ == nullptr) return;
+  hidden_ = false;
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  // Without a window manager (a bare X server) nobody else hands out the
+  // keyboard focus, and the game only runs while it has it.
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) SDL_SetWindowInputFocus(window_);
+  Refit();
+}
+
+}  // namespace pakumo

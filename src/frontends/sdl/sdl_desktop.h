@@ -1,0 +1,74 @@
+// The main window on an SDL desktop: the 400 x 440 play surface shown
+// full-screen or in a resizable window, letterboxed, nearest-neighbour, at a
+// whole-number scale whenever one fits, and at the display's own pixel size
+// on high-DPI screens.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/desktop.h"
+
+namespace pakumo {
+
+class SdlDesktop : public Desktop {
+ public:
+  // SDL video must be up. scale 0 picks the largest whole scale that fits
+  // the screen (used only in a window). ok() is false, with SDL_GetError()
+  // telling why, when the window or its renderer can't be made.
+  SdlDesktop(bool fullscreen, int scale);
+  ~SdlDesktop() override;
+  SdlDesktop(const SdlDesktop&) = delete;
+  SdlDesktop& operator=(const SdlDesktop&) = delete;
+
+  bool ok() const { return texture_ != nullptr; }
+  SDL_Window* window() const { return window_; }
+
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+  void PlaceWindow(int left, int top) override;
+  void SetApplicationTitle(std::string_view title) override;
+  std::string_view ApplicationTitle() const override { return title_; }
+  void HideCursor() override;
+  void HideWindow() override;
+  void ShowErrorBox(std::string_view message) override;
+  void Present(const Surface& surface) override;
+
+  // Shows the window once start-up is done, and takes the focus if it can.
+  void Show();
+  // The window changed size: the picture is fitted again.
+  void Refit();
+  // Shows the last presented frame again (after an expose).
+  void Redraw();
+  // F11 or Alt+Enter: between full-screen and the window.
+  void ToggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  // The next Present also reads back the picture as it reached the window
+  // (the letterboxed area, in the window's own pixels) into a PNG file.
+  void CaptureNextPresent(std::string path) { capture_path_ = std::move(path); }
+  // False when the last capture could not be read back or written.
+  bool capture_ok() const { return capture_ok_; }
+
+  int left() const { return left_; }
+  int top() const { return top_; }
+
+ private:
+  void ScreenSize(int* width, int* height) const;
+
+  bool fullscreen_;
+  int scale_ = 1;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::string title_ = "pakumo";
+  int left_ = 0;
+  int top_ = 0;
+  bool hidden_ = true;
+  std::string capture_path_;
+  bool capture_ok_ = true;
+};
+
+}  // namespace pakumo

@@ -1,0 +1,343 @@
+#include "frontends/sdl/tune_synth.h"
+
+#include <SDL_mixer.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+namespace pakumo {
+namespace {
+
+// Small fonts cut for the tunes are handed over in memory, each under a name
+// of its own: the synthesiser shares the samples of fonts of the same name.
+constexpr std::string_view kCutFontName = "<instruments of the tunes>";
+const std::vector<std::uint8_t>* cut_font = nullptr;  // only during its load
+int cut_fonts_made = 0;
+
+// FluidSynth reads every font through these: the cut font from memory, the
+// others from their files.
+struct FontFile {
+  std::FILE* file = nullptr;
+  const std::vector<std::uint8_t>* bytes = nullptr;
+  long long at = 0;
+};
+
+void* OpenFont(const char* name) {
+  if (std::string_view(name).starts_with(kCutFontName)) {
+    if (cut_font == nullptr) return nullptr;
+    return new FontFile{nullptr, cut_font, 0};
+  }
+  std::FILE* file = std::fopen(name, "rb");
+  return file == nullptr ? nullptr : new FontFile{file, nullptr, 0};
+}
+
+int ReadFont(void* buffer, fluid_long_long_t count, void* handle) {
+  auto* f = static_cast<FontFile*>(handle);
+  if (count < 0) return FLUID_FAILED;
+  const auto wanted = static_cast<std::size_t>(count);
+  if (f->file != nullptr) return std::fread(buffer, 1, wanted, f->file) == wanted ? FLUID_OK : FLUID_FAILED;
+  const auto at = static_cast<std::size_t>(f->at);
+  if (at > f->bytes->size() || wanted > f->bytes->size() - at) return FLUID_FAILED;
+  std::memcpy(buffer, f->bytes->data() + at, wanted);
+  f->at += count;
+  return FLUID_OK;
+}
+
+int SeekFont(void* handle, fluid_long_long_t offset, int origin) {
+  auto* f = static_cast<FontFile*>(handle);
+  if (f->file != nullptr) return std::fseek(f->file, static_cast<long>(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
+  const auto size = static_cast<long long>(f->bytes->size());
+  const long long base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? f->at : size;
+  if (offset > size - base || base + offset < 0) return FLUID_FAILED;
+  f->at = base + offset;
+  return FLUID_OK;
+}
+
+fluid_long_long_t TellFont(void* handle) {
+  auto* f = static_cast<FontFile*>(handle);
+  return f->file != nullptr ? std::ftell(f->file) : f->at;
+}
+
+int CloseFont(void* handle) {
+  auto* f = static_cast<FontFile*>(handle);
+  if (f->file != nullptr) std::fclose(f->file);
+  delete f;
+  return FLUID_OK;
+}
+
+// The synthesiser's own chatter stays out of the player's terminal; what
+// goes wrong is told by the game, once, in its own words.
+void Quiet(int, const char*, void*) {}
+
+bool IsReadableFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The fonts to play the tunes with: those the player names in
+// SDL_SOUNDFONTS (separated by ':'), else the first General MIDI font found
+// where Debian puts them.
+std::vector<std::string> ChooseFonts() {
+  std::vector<std::string> fonts;
+  const char* from_player = std::getenv("SDL_SOUNDFONTS");
+  if (from_player != nullptr && *from_player != '\0') {
+    std::string_view list(from_player);
+    while (!list.empty()) {
+      const std::size_t colon = list.find(':');
+      const std::string path(list.substr(0, colon));
+      if (!path.empty()) fonts.push_back(path);
+      list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+    return fonts;
+  }
+  for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                           "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+    if (IsReadableFile(path)) return {path};
+  }
+  return fonts;
+}
+
+// Fonts the synthesiser reads but that are not cut here: SoundFont 3 (its
+// samples compressed) and DLS.
+bool IsWholeFontKind(const std::string& path) {
+  std::uint8_t head[32] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  const std::size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  if (got < 12 || std::memcmp(head, "RIFF", 4) != 0) return false;
+  if (std::memcmp(head + 8, "DLS ", 4) == 0) return true;
+  // RIFF sfbk, LIST INFO, then the ifil chunk with the major version.
+  return got >= 30 && std::memcmp(head + 8, "sfbk", 4) == 0 &&
+         std::memcmp(head + 20, "INFOifil", 8) == 0 && head[28] == 3 && head[29] == 0;
+}
+
+constexpr int kChunkFrames = 1024;  // rendered at a time for unusual channel counts
+
+// A FluidSynth built with OpenMP reads a font's samples in a parallel
+// region. Our fonts are a few hundred kilobytes, so the helper threads only
+// cost their spinning afterwards (about 20 ms of CPU a load); the setting
+// belongs to the calling thread.
+void ReadSamplesOnThisThreadAlone() {
+  using SetThreads = void (*)(int);
+  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+    set(1);
+}
+
+}  // namespace
+
+TuneSynth::TuneSynth() {
+  int rate = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels_) == 0 || format != AUDIO_S16SYS || channels_ < 1) {
+    std::fprintf(stderr, "pakumo: the sound output can't take the tunes; playing without music\n");
+    return;
+  }
+  std::vector<std::string> paths = ChooseFonts();
+  if (paths.empty()) {
+    std::fprintf(stderr,
+                 "pakumo: no General MIDI sound font found (install timgm6mb-soundfont or set "
+                 "SDL_SOUNDFONTS); playing without music\n");
+    return;
+  }
+  for (int level = 0; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, Quiet, nullptr);
+  for (std::string& path : paths) fonts_.push_back({std::move(path), {}, false});
+  if (channels_ != 2) scratch_.resize(2 * kChunkFrames);
+  start_up_ = std::thread([this, rate] {
+    MakeSynth(rate);
+    for (Font& font : fonts_) font.index = SoundFontIndex::Read(font.path);
+  });
+  // Silence until a tune starts, which waits for the start-up.
+  Mix_HookMusic(&TuneSynth::Mix, this);
+}
+
+void TuneSynth::MakeSynth(int rate) {
+  settings_ = new_fluid_settings();
+  if (settings_ == nullptr) return;
+  fluid_settings_setnum(settings_, "synth.sample-rate", rate);
+  fluid_settings_setnum(settings_, "synth.gain", 1.0);
+  // A tune has a few parts; room for their chords and the notes ringing out.
+  fluid_settings_setint(settings_, "synth.polyphony", 64);
+  // Dry and plain: chorus and reverb would cost more than the music itself.
+  fluid_settings_setint(settings_, "synth.chorus.active", 0);
+  fluid_settings_setint(settings_, "synth.reverb.active", 0);
+  fluid_settings_setint(settings_, "synth.lock-memory", 0);
+  fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 0);
+  fluid_settings_setstr(settings_, "player.timing-source", "sample");
+  fluid_settings_setint(settings_, "player.reset-synth", 1);
+  synth_ = new_fluid_synth(settings_);
+  if (synth_ == nullptr) {
+    std::fprintf(stderr, "pakumo: the MIDI synthesiser can't start; playing without music\n");
+    return;
+  }
+  fluid_synth_set_interp_method(synth_, -1, FLUID_INTERP_LINEAR);
+  fluid_sfloader_t* loader = new_fluid_defsfloader(settings_);
+  if (loader != nullptr) {
+    fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
+    fluid_synth_add_sfloader(synth_, loader);
+  }
+}
+
+void TuneSynth::WaitForStartUp() {
+  if (start_up_.joinable()) start_up_.join();
+}
+
+bool TuneSynth::ready() {
+  WaitForStartUp();
+  return synth_ != nullptr;
+}
+
+TuneSynth::~TuneSynth() {
+  WaitForStartUp();
+  Mix_HookMusic(nullptr, nullptr);  // waits for the mixer's thread to leave Mix
+  if (synth_ != nullptr) {
+    if (player_ != nullptr) delete_fluid_player(player_);
+    delete_fluid_synth(synth_);
+  }
+  if (settings_ != nullptr) delete_fluid_settings(settings_);
+}
+
+void TuneSynth::LoadInstruments(std::span<const PresetId> presets) {
+  ReadSamplesOnThisThreadAlone();
+  std::vector<PresetId> missing;
+  for (const PresetId& p : presets)
+    if (instruments_.insert(p).second) missing.push_back(p);
+  for (Font& font : fonts_) {
+    if (missing.empty()) return;
+    if (font.loaded_whole) continue;
+    if (!font.index.ok()) {
+      // A kind of font that can't be cut is handed to the synthesiser whole;
+      // a damaged one is left out.
+      font.loaded_whole = true;
+      if (!IsWholeFontKind(font.path) ||
+          fluid_synth_sfload(synth_, font.path.c_str(), 0) == FLUID_FAILED) {
+        std::fprintf(stderr, "pakumo: sound font %s can't be used (%s)\n", font.path.c_str(),
+                     font.index.error().c_str());
+      }
+      continue;
+    }
+    std::vector<PresetId> here;
+    std::erase_if(missing, [&](const PresetId& p) {
+      if (!font.index.Has(p)) return false;
+      here.push_back(p);
+      return true;
+    });
+    if (here.empty()) continue;
+    const std::vector<std::uint8_t> cut = font.index.Subset(here);
+    cut_font = &cut;
+    const std::string name = std::string(kCutFontName) + " " + std::to_string(++cut_fonts_made);
+    const int id = cut.empty() ? FLUID_FAILED : fluid_synth_sfload(synth_, name.c_str(), 0);
+    cut_font = nullptr;
+    if (id == FLUID_FAILED) {
+      std::fprintf(stderr, "pakumo: sound font %s can't be read any more\n", font.path.c_str());
+    }
+  }
+}
+
+bool TuneSynth::Load(std::vector<std::uint8_t> midi, std::span<const PresetId> presets) {
+  if (!ready()) return false;
+  Halt();
+  // The mixer's thread leaves the synthesiser alone while nothing sounds,
+  // so the fonts load without holding it up.
+  LoadInstruments(presets);
+  const std::lock_guard lock(mutex_);
+  midi_ = std::move(midi);
+  return true;
+}
+
+void TuneSynth::Start() {
+  if (!ready()) return;
+  const std::lock_guard lock(mutex_);
+  if (player_ != nullptr) delete_fluid_player(player_);
+  fluid_synth_all_sounds_off(synth_, -1);
+  sounding_ = false;
+  player_ = new_fluid_player(synth_);
+  if (player_ == nullptr) return;
+  if (fluid_player_add_mem(player_, midi_.data(), midi_.size()) != FLUID_OK ||
+      fluid_player_play(player_) != FLUID_OK) {
+    delete_fluid_player(player_);
+    player_ = nullptr;
+    return;
+  }
+  sounding_ = true;
+}
+
+void TuneSynth::Pause() {
+  WaitForStartUp();
+  const std::lock_guard lock(mutex_);
+  sounding_ = false;
+}
+
+void TuneSynth::Resume() {
+  WaitForStartUp();
+  const std::lock_guard lock(mutex_);
+  sounding_ = player_ != nullptr;
+}
+
+void TuneSynth::Halt() {
+  if (!ready()) return;
+  const std::lock_guard lock(mutex_);
+  sounding_ = false;
+  if (player_ != nullptr) delete_fluid_player(player_);
+  player_ = nullptr;
+  fluid_synth_all_sounds_off(synth_, -1);
+}
+
+bool TuneSynth::sounding() {
+  WaitForStartUp();
+  const std::lock_guard lock(mutex_);
+  return sounding_;
+}
+
+bool TuneSynth::HasInstrument(PresetId preset) {
+  if (!ready()) return false;
+  for (int i = 0; i < fluid_synth_sfcount(synth_); ++i) {
+    fluid_sfont_t* font = fluid_synth_get_sfont(synth_, i);
+    if (fluid_sfont_get_preset(font, preset.bank, preset.program) != nullptr) return true;
+  }
+  return false;
+}
+
+void TuneSynth::Mix(void* self, Uint8* stream, int length) {
+  static_cast<TuneSynth*>(self)->Render(stream, length);
+}
+
+void TuneSynth::Render(Uint8* stream, int length) {
+  const std::lock_guard lock(mutex_);
+  const int frames = length / (2 * channels_);
+  if (!sounding_ || frames <= 0) {
+    std::memset(stream, 0, static_cast<std::size_t>(length));
+    return;
+  }
+  if (channels_ == 2) {
+    fluid_synth_write_s16(synth_, frames, stream, 0, 2, stream, 1, 2);
+    return;
+  }
+  // Rendered in stereo, then folded to mono or spread over the first two
+  // of more channels.
+  auto* out = reinterpret_cast<std::int16_t*>(stream);
+  for (int done = 0; done < frames;) {
+    const int n = std::min(kChunkFrames, frames - done);
+    fluid_synth_write_s16(synth_, n, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
+    for (int i = 0; i < n; ++i, out += channels_) {
+      const int left = scratch_[static_cast<std::size_t>(2 * i)];
+      const int right = scratch_[static_cast<std::size_t>(2 * i + 1)];
+      if (channels_ == 1) {
+        out[0] = static_cast<std::int16_t>((left + right) / 2);
+      } else {
+        out[0] = static_cast<std::int16_t>(left);
+        out[1] = static_cast<std::int16_t>(right);
+        std::fill(out + 2, out + channels_, std::int16_t{0});
+      }
+    }
+    done += n;
+  }
+}
+
+}  // namespace pakumo

@@ -1,0 +1,81 @@
+// The game's key and joystick bindings, free of any input library: the keys by
+// their Windows virtual-key codes, and the joystick's axes and buttons as pure
+// functions of what the stick reports.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/input_states.h"
+
+namespace pakumo {
+
+struct KeyBinding {
+  int virtual_key;
+  InputStates state;
+};
+
+// Several keys may feed one state; a state is on while any of its keys is held.
+inline constexpr std::array<KeyBinding, 14> kKeyBindings{{
+    {38, InputUp},            // Up arrow
+    {104, InputUp},           // numeric keypad 8
+    {40, InputDown},          // Down arrow
+    {98, InputDown},          // numeric keypad 2
+    {37, InputLeft},          // Left arrow
+    {100, InputLeft},         // numeric keypad 4
+    {39, InputRight},         // Right arrow
+    {102, InputRight},        // numeric keypad 6
+    {90, InputButton(1)},     // Z: eat
+    {97, InputButton(1)},     // numeric keypad 1
+    {88, InputButton(2)},     // X: dash
+    {13, InputButton(3)},     // Enter
+    {32, InputButton(4)},     // Space
+    {113, InputButton(9)},    // F2
+}};
+
+// The states of the keyboard, given which virtual keys are held.
+template <typename IsHeld>
+InputStates KeyboardStates(IsHeld&& is_held) {
+  InputStates states = 0;
+  for (const KeyBinding& binding : kKeyBindings)
+    if (is_held(binding.virtual_key)) states |= binding.state;
+  return states;
+}
+
+// The stick's axes read -1000 .. 1000; a deflection of up to half the travel
+// from the centre to either end reads as 0.
+inline constexpr int kAxisRange = 1000;
+inline constexpr int kAxisDeadZonePercent = 50;
+
+// A raw axis value, from raw_min .. raw_max with the centre at 0, scaled to
+// -kAxisRange .. kAxisRange; 0 inside the dead zone. The dead zone is tested
+// on the raw value, so exactly half the travel still reads 0.
+constexpr int AxisValue(int raw, int raw_min, int raw_max) {
+  const std::int64_t v = raw;
+  const std::int64_t end = raw < 0 ? -std::int64_t{raw_min} : std::int64_t{raw_max};
+  if (v == 0 || end <= 0) return 0;
+  const std::int64_t magnitude = v < 0 ? -v : v;
+  if (magnitude * 100 <= end * kAxisDeadZonePercent) return 0;
+  std::int64_t scaled = magnitude * kAxisRange / end;
+  if (scaled > kAxisRange) scaled = kAxisRange;
+  return static_cast<int>(v < 0 ? -scaled : scaled);
+}
+
+// X and Y after the dead zone: X left and right, Y up (below 0) and down.
+constexpr InputStates AxisStates(int x, int y) {
+  InputStates states = 0;
+  if (x < 0) states |= InputLeft;
+  if (x > 0) states |= InputRight;
+  if (y < 0) states |= InputUp;
+  if (y > 0) states |= InputDown;
+  return states;
+}
+
+// Button n, counted from 0, feeds the state n places after InputButton1;
+// there are 32 button states.
+inline constexpr int kJoystickButtons = 32;
+constexpr InputStates ButtonState(int n) {
+  return n >= 0 && n < kJoystickButtons ? InputButton(1 + n) : InputStates{0};
+}
+
+}  // namespace pakumo

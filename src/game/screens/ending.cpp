@@ -1,0 +1,72 @@
+// The ending after a cleared stage: the creature and its partner meet on the
+// hills, a heart shows up between them, the view rises into the sky and the
+// heart floats away. 230 ticks, no input, no sound.
+#include "game/core/catalogue.h"
+#include "game/screens/screens.h"
+
+namespace pakumo {
+namespace {
+
+constexpr int GroundY = 360;
+constexpr int FacingLeftPattern = 5;  // `packen` facing left
+constexpr int EndingTicks = 230;
+
+void DrawPair(Game& g, int wiv_pattern, int y) {
+  g.Draw(PicWiv, wiv_pattern, g.s.ActorX, y);
+  g.Draw(PicPacken, FacingLeftPattern, g.s.PlayerX, y);
+}
+
+void DrawHeart(Game& g) { g.Draw(PicHart, 0, g.s.BonusX, g.s.BonusY); }
+
+// Back to the resting positions for the next game, and the shutter to the title.
+void LeaveEnding(GameState& s) {
+  s.Scene = SceneToTitle;
+  s.TransitionTick = 0;
+  s.Transition = TransitionShutter;
+  s.BonusX = 0;
+  s.BonusY = ParkedY;
+  s.PlayerX = 180;
+  s.PlayerY = -40;
+  s.ActorX = 0;
+  s.ActorY = 0;
+}
+
+}  // namespace
+
+void EndingTick(Game& g) {
+  GameState& s = g.s;
+  g.surface->Fill(colours::White);
+  // The camera: drawn before this tick's changes, so it follows one tick late.
+  g.Draw(PicBg2, 0, 0, s.PlayerY - 560);
+  Add(s.SceneTick, 1);
+  const int t = s.SceneTick;
+
+  if (t >= 1 && t <= 10) {
+    g.Draw(PicPacken, FacingLeftPattern, s.PlayerX, GroundY);
+  } else if (t >= 11 && t <= 50) {
+    DrawPair(g, Mod(Div(t, 2), 2), GroundY);  // the partner blinks into view
+  } else if (t >= 51 && t <= 80) {
+    DrawPair(g, 0, GroundY);
+  } else if (t >= 81 && t <= 95) {
+    Add(s.ActorX, 5);
+    Add(s.PlayerX, -5);
+    DrawPair(g, 0, GroundY);
+  } else if (t >= 96 && t <= 105) {
+    DrawPair(g, 0, GroundY);
+  } else if (t == 106) {
+    s.BonusX = 198;
+    s.BonusY = 340;
+    DrawHeart(g);
+  } else if (t >= 107 && t <= 146) {
+    Add(s.PlayerY, 5);
+    DrawPair(g, 0, s.PlayerY);
+    DrawHeart(g);
+  } else if (t >= 147 && t <= 229) {
+    Add(s.BonusY, -5);
+    DrawHeart(g);
+  } else if (t == EndingTicks) {
+    LeaveEnding(s);
+  }
+}
+
+}  // namespace pakumo

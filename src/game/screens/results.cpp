@@ -1,0 +1,54 @@
+// The results screen: heading, score and best score on the lime background
+// the shutter left behind.
+#include "game/core/catalogue.h"
+#include "game/screens/screens.h"
+
+namespace pakumo {
+namespace {
+
+constexpr int ScoreRowY = 150;
+constexpr int HighScoreRowY = 280;
+constexpr int NotADigit = 11;  // outside `suuchi`'s ten patterns: a blank place
+
+int HeadingPattern(const GameState& s) {
+  return s.Scene == SceneGameOver || s.Scene == SceneGameOverResults ? 1 : 0;
+}
+
+// A label and the digits right-aligned so the last one sits at x 350.
+void NumberRow(Game& g, const ShortString& text, int label, int y) {
+  g.Draw(PicYourScore, label, 30, y);
+  const int length = text.length;
+  for (int j = 1; j <= length; ++j) {
+    const char c = text.chars[static_cast<std::size_t>(j - 1)];
+    const int glyph = c >= '0' && c <= '9' ? c - '0' : NotADigit;
+    g.Draw(PicSuuchi, glyph, 350 - 20 * length + 20 * j, y);
+  }
+}
+
+void ScoreRow(Game& g) {
+  DecimalText(g.s.Score, g.s.ScoreDigits);
+  NumberRow(g, g.s.ScoreDigits, 0, ScoreRowY);
+}
+
+void HighScoreRow(Game& g) {
+  DecimalText(g.s.HighScore, g.s.HighScoreDigits);
+  NumberRow(g, g.s.HighScoreDigits, 1, HighScoreRowY);
+}
+
+}  // namespace
+
+void DrawResultsBackdrop(Game& g) {
+  g.Draw(PicEndintTitle, HeadingPattern(g.s), 94, 50);
+  ScoreRow(g);
+}
+
+// No fill: the shutter's last step left the lime background, heading and
+// score row, and this draws them again with the best score below.
+void ResultsBlock(Game& g) {
+  Add(g.s.SceneTick, 1);
+  g.Draw(PicEndintTitle, HeadingPattern(g.s), 94, 50);
+  ScoreRow(g);
+  HighScoreRow(g);
+}
+
+}  // namespace pakumo

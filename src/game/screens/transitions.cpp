@@ -1,0 +1,118 @@
+// The two full-screen transitions drawn over everything at the end of a tick:
+// the shutter (a panel sliding down and up again) and the iris (aqua closing
+// in around the creature on the title, then opening on the play field).
+#include "game/core/catalogue.h"
+#include "game/audio/audio.h"
+#include "game/screens/screens.h"
+
+namespace pakumo {
+namespace {
+
+constexpr int ShutterSteps = 101;  // closes in 44, stays shut 12, opens in 44
+constexpr int ShutterShut = 44;
+constexpr int ShutterOpening = 57;
+constexpr int IrisSteps = 121;
+constexpr int IrisPlayField = 70;  // from here the iris opens on the play field
+constexpr int IrisFall = 20;       // the creature falls in during the first 20
+
+void ShutterBackdrop(Game& g) {
+  GameState& s = g.s;
+  Canvas& canvas = g.surface->canvas();
+  canvas.SetBrush(s.Scene == SceneToEnding ? colours::White : colours::Lime);
+  canvas.FillSurface();
+  switch (s.Scene) {
+    case SceneClear:
+    case SceneGameOver:
+      DrawResultsBackdrop(g);
+      break;
+    case SceneToTitle:
+      g.Draw(PicTitle, 0, 0, 50);  // the title without its prompt
+      break;
+    case SceneToEnding:
+      g.Draw(PicBg2, 0, 0, -200);  // sky transparent: it shows white
+      break;
+    default:
+      break;
+  }
+}
+
+void IrisBackdrop(Game& g, int t) {
+  GameState& s = g.s;
+  if (t >= IrisPlayField) {
+    Canvas& canvas = g.surface->canvas();
+    canvas.SetBrush(colours::White);
+    canvas.FillSurface();
+    g.Draw(PicBackground, 0, 0, 0);
+    g.Draw(PicPacken, s.PlayerPattern, s.PlayerX, s.PlayerY);
+  } else {
+    g.surface->Fill(colours::Lime);
+    g.Draw(PicTitle, 0, 0, 50);
+    g.Draw(PicPushZ, Mod(Div(t, 10), 2), 0, 250);  // blinks by the iris's own clock
+  }
+}
+
+// The ellipse shrinks toward the landed creature until step 69, vanishes on
+// step 70 and grows again from around (200, 380). Aqua then floods in from
+// the four corners, stopped by the outline.
+void IrisEllipse(Game& g, int t) {
+  Canvas& canvas = g.surface->canvas();
+  const std::int32_t k = t - 20;
+  const std::int32_t m = t - IrisPlayField;
+  canvas.SetPen(colours::Aqua);
+  if (t < IrisPlayField) {
+    canvas.Ellipse(6 * k - 110, Div(46 * k, 5) - 100, 510 - 6 * k, 520 - Div(12 * k, 5));
+  } else if (t > IrisPlayField) {
+    canvas.Ellipse(6 * k - 110, 380 + Div(12 * m, 5), 510 - 6 * k, 380 - Div(46 * m, 5));
+  }
+  canvas.SetBrush(colours::Aqua);
+  if (t > 22 && t < 120) {
+    canvas.FloodFill(0, 0, colours::Aqua);
+    canvas.FloodFill(SurfaceWidth - 1, 0, colours::Aqua);
+    canvas.FloodFill(0, SurfaceHeight - 1, colours::Aqua);
+    canvas.FloodFill(SurfaceWidth - 1, SurfaceHeight - 1, colours::Aqua);
+  }
+}
+
+}  // namespace
+
+void ShutterTransitionStep(Game& g) {
+  GameState& s = g.s;
+  Add(s.TransitionTick, 1);
+  const int t = s.TransitionTick;
+  if (t <= ShutterShut) s.ShutterStep = Wrap<std::int8_t>(t);
+  if (t >= ShutterOpening) {
+    s.ShutterStep = Wrap<std::int8_t>(100 - t);
+    ShutterBackdrop(g);
+  }
+  g.Draw(PicShutter, 0, 0, s.ShutterStep * 10 - SurfaceHeight);
+  if (t >= ShutterSteps) {
+    if (s.HighScore < s.Score && (s.Scene == SceneClear || s.Scene == SceneGameOver)) {
+      s.HighScore = s.Score;
+      PlaySound(g, SoundTererin);
+    }
+    s.Transition = TransitionNone;
+  }
+}
+
+void IrisTransitionStep(Game& g) {
+  GameState& s = g.s;
+  Add(s.TransitionTick, 1);
+  const int t = s.TransitionTick;
+  IrisBackdrop(g, t);
+  if (t <= IrisFall) Add(s.PlayerY, 2 * t - 1);  // top at -40 + t*t, 360 at step 20
+  if (t > IrisFall) {
+    IrisEllipse(g, t);
+    if (t >= IrisSteps) s.Transition = TransitionNone;
+  }
+  g.Draw(PicPacken, 0, s.PlayerX, s.PlayerY);
+}
+
+void TransitionOverlay(Game& g) {
+  if (g.s.Transition == TransitionShutter) {
+    ShutterTransitionStep(g);
+  } else if (g.s.Transition == TransitionIris) {
+    IrisTransitionStep(g);
+  }
+}
+
+}  // namespace pakumo

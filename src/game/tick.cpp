@@ -1,0 +1,75 @@
+// One tick of the game: the steps in their fixed order. Every guard reads
+// Scene and Transition when it is tested, so a change made by an earlier step
+// is seen by every later one.
+#include "game/core/catalogue.h"
+#include "game/audio/audio.h"
+#include "game/core/game.h"
+#include "game/screens/screens.h"
+#include "game/stage/play_frame.h"
+
+namespace pakumo {
+namespace {
+
+// Facing and jump take-off run in every scene.
+void TickPrologue(Game& g) {
+  GameState& s = g.s;
+  if (g.Held(InputLeft)) s.FacingLeft = 1;
+  if (g.Held(InputRight)) s.FacingLeft = 0;
+  if (g.Held(InputUp) && s.Jumping == 0) {
+    s.Jumping = 1;
+    s.JumpSpeed = 15;
+    Add(s.Stamina, -30);
+  }
+}
+
+// The stage's end leads to the results once the shutter has run.
+void StageToResults(GameState& s) {
+  if (s.Transition != TransitionNone) return;
+  if (s.Scene == SceneClear || s.Scene == SceneGameOver) s.SceneTick = 0;
+  if (s.Scene == SceneClear) s.Scene = SceneClearResults;
+  if (s.Scene == SceneGameOver) s.Scene = SceneGameOverResults;
+}
+
+// The results are left by the eat button or after 101 ticks.
+void ResultsLeaveTest(Game& g) {
+  GameState& s = g.s;
+  if (!g.Held(InputButton1) && s.SceneTick <= 100) return;
+  PlaySound(g, SoundShutter);
+  ResetGameState(s);
+  if (s.Scene == SceneClearResults) {
+    s.Scene = SceneToEnding;
+    s.PlayerX = 300;
+    s.PlayerY = 360;
+    s.ActorX = 80;
+  }
+  if (s.Scene == SceneGameOverResults) s.Scene = SceneToTitle;
+  s.TransitionTick = 0;
+  s.Transition = TransitionShutter;
+}
+
+// Once no transition runs, the title tune starts and the title follows.
+void TitleTuneStep(Game& g) {
+  StartTune(g, TitleTune);
+  g.s.Scene = SceneTitle;
+}
+
+}  // namespace
+
+void TimerTimer(Game& g) {
+  GameState& s = g.s;
+  TickPrologue(g);
+  if (s.Scene == SceneTitle) TitleBlock(g);
+  if (s.Scene == SceneStart && s.Transition == TransitionNone) StartStep(g);
+  if (s.Scene == ScenePlay) PlayFrame(g);
+  StageToResults(s);
+  if (s.Scene == SceneClearResults || s.Scene == SceneGameOverResults) {
+    ResultsBlock(g);
+    ResultsLeaveTest(g);
+  }
+  if (s.Scene == SceneToEnding && s.Transition == TransitionNone) s.Scene = SceneEnding;
+  if (s.Scene == SceneEnding) EndingTick(g);
+  if (s.Scene == SceneToTitle && s.Transition == TransitionNone) TitleTuneStep(g);
+  TransitionOverlay(g);
+}
+
+}  // namespace pakumo

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/score_file.h"
+
+namespace pakumo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ParseCase {
+  const char* name;
+  std::string bytes;
+  std::int32_t value;
+  int error;
+};
+
+class ScoreTextTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ScoreTextTest, Reads) {
+  const ParseCase& c = GetParam();
+  std::int32_t value = -999;
+  EXPECT_EQ(ParseScoreText(c.bytes, value), c.error) << c.name;
+  if (c.error == 0) {
+    EXPECT_EQ(value, c.value) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScoreTextTest,
+    testing::Values(
+        ParseCase{"written_form", "12345\r\n", 12345, 0},
+        ParseCase{"blanks_around", "  \t12345  \r\n", 12345, 0},
+        ParseCase{"third_line", "\r\n\r\n12345\r\n", 12345, 0},
+        ParseCase{"empty", "", 0, 0},
+        ParseCase{"only_blanks", " \r\n\t \x01\x1f", 0, 0},
+        ParseCase{"negative", "-7\r\n", -7, 0},
+        ParseCase{"plus", "+42", 42, 0},
+        ParseCase{"rest_of_line_skipped", "12345 678\r\n", 12345, 0},
+        ParseCase{"second_line_ignored", "5\r\nrubbish", 5, 0},
+        ParseCase{"dollar_hex", "$1F", 31, 0},
+        ParseCase{"0x_hex", "0x10", 16, 0},
+        ParseCase{"hex_all_bits", "$FFFFFFFF", -1, 0},
+        ParseCase{"negative_hex", "-$10", -16, 0},
+        ParseCase{"max", "2147483647", 2147483647, 0},
+        ParseCase{"min", "-2147483648", -2147483647 - 1, 0},
+        ParseCase{"too_big", "2147483648", 0, file_error::NotANumber},
+        ParseCase{"too_small", "-2147483649", 0, file_error::NotANumber},
+        ParseCase{"huge", "99999999999999999999999", 0, file_error::NotANumber},
+        ParseCase{"letters", "abc", 0, file_error::NotANumber},
+        ParseCase{"trailing_garbage", "123abc", 0, file_error::NotANumber},
+        ParseCase{"sign_alone", "-", 0, file_error::NotANumber},
+        ParseCase{"hex_without_digits", "$", 0, file_error::NotANumber},
+        ParseCase{"hex_too_big", "$100000000", 0, file_error::NotANumber},
+        ParseCase{"binary_garbage", std::string("\xff\xfe\x80zz", 5), 0, file_error::NotANumber},
+        // A 40-byte token: only its first 32 bytes are read.
+        ParseCase{"token_cut_at_32_zeros", std::string(32, '0') + "12345678", 0, 0},
+        ParseCase{"token_cut_at_32_digits", std::string(40, '1'), 0, file_error::NotANumber},
+        ParseCase{"nul_ends_token", std::string("77\0" "88", 5), 77, 0}),
+    [](const testing::TestParamInfo<ParseCase>& case_info) { return std::string(case_info.param.name); });
+
+class ScoreFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pakumo-score-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    path_ = (dir_ / "data" / "ranking.pkm").string();
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+  void Put(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
+  std::string Contents() {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(ScoreFileTest, MissingFileAndMissingFolder) {
+  EXPECT_EQ(ReadScoreFile(path_).error, file_error::FileNotFound);
+  fs::remove_all(dir_ / "data");
+  EXPECT_EQ(ReadScoreFile(path_).error, file_error::PathNotFound);
+  EXPECT_EQ(WriteScoreFile(path_, 5), file_error::PathNotFound);
+  EXPECT_FALSE(fs::exists(dir_ / "data")) << "the folder is never created";
+}
+
+TEST_F(ScoreFileTest, WritesOneLineWithCrLfAndReadsItBack) {
+  for (std::int32_t value : {0, 12345, -7, 2147483647, -2147483647 - 1}) {
+    ASSERT_EQ(WriteScoreFile(path_, value), 0);
+    EXPECT_EQ(Contents(), std::to_string(value) + "\r\n");
+    const ScoreRead read = ReadScoreFile(path_);
+    EXPECT_EQ(read.error, 0);
+    EXPECT_EQ(read.value, value);
+  }
+  // Nothing is left behind beside the score file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "data"), fs::directory_iterator{}), 1);
+}
+
+TEST_F(ScoreFileTest, BadContentsReadAsNotANumberWithValueZero) {
+  Put("garbage\r\n");
+  const ScoreRead read = ReadScoreFile(path_);
+  EXPECT_EQ(read.error, file_error::NotANumber);
+  EXPECT_EQ(read.value, 0);
+}
+
+TEST_F(ScoreFileTest, HugeFileOfBlanksThenANumber) {
+  Put(std::string(100000, ' ') + "\r\n" + "4242");
+  EXPECT_EQ(ReadScoreFile(path_).value, 4242);
+}
+
+TEST_F(ScoreFileTest, FolderNamedLikeTheFileIsRefused) {
+  fs::create_directory(path_);
+  EXPECT_EQ(ReadScoreFile(path_).error, file_error::AccessDenied);
+  EXPECT_EQ(WriteScoreFile(path_, 1), file_error::AccessDenied);
+  EXPECT_TRUE(fs::is_directory(path_));
+}
+
+TEST_F(ScoreFileTest, ReadOnlyFileIsLeftAsItWas) {
+  Put("100\r\n");
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(WriteScoreFile(path_, 999), file_error::AccessDenied);
+  EXPECT_EQ(Contents(), "100\r\n");
+  EXPECT_EQ(ReadScoreFile(path_).value, 100);
+}
+
+TEST_F(ScoreFileTest, RewriteKeepsTheFilesPermissions) {
+  Put("1\r\n");
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(WriteScoreFile(path_, 2), 0);
+  EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(ScoreFileTest, SwitchFileIsOnlyARegularFile) {
+  const std::string fps = (dir_ / "data" / "fps.txt").string();
+  EXPECT_FALSE(RegularFileExists(fps));
+  fs::create_directory(fps);
+  EXPECT_FALSE(RegularFileExists(fps));
+  fs::remove(fps);
+  std::ofstream(fps) << "anything";
+  EXPECT_TRUE(RegularFileExists(fps));
+  EXPECT_EQ(DeleteFileAt(fps), 0);
+  EXPECT_EQ(DeleteFileAt(fps), file_error::FileNotFound);
+}
+
+TEST(FileErrorMessage, NamesEachFailure) {
+  EXPECT_NE(FileErrorMessage(2).find("not found"), std::string::npos);
+  EXPECT_NE(FileErrorMessage(3).find("Path"), std::string::npos);
+  EXPECT_NE(FileErrorMessage(5).find("denied"), std::string::npos);
+  EXPECT_NE(FileErrorMessage(101).find("Disk full"), std::string::npos);
+  EXPECT_NE(FileErrorMessage(106).find("106"), std::string::npos);
+  EXPECT_NE(FileErrorMessage(28).find("28"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pakumo

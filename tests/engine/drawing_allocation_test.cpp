@@ -1,0 +1,63 @@
+// Drawing runs inside the game tick, where nothing may allocate: count every
+// allocation the program makes and check the drawing calls make none.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "engine/image_list.h"
+#include "engine/surface.h"
+
+namespace {
+long allocations = 0;
+}
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace pakumo {
+namespace {
+
+TEST(NoAllocation, DrawingCallsAllocateNothing) {
+  auto surface = std::make_unique<Surface>();
+  Canvas& canvas = surface->canvas();
+  ImageList list;
+  Picture picture;
+  picture.width = 60;
+  picture.height = 30;
+  picture.key = colours::White;
+  picture.pixels.assign(60 * 30, 0x808080u);
+  list.Add(picture);
+
+  const long before = allocations;
+  for (int t = 21; t <= 121; ++t) {
+    surface->Fill(t < 70 ? colours::Lime : colours::White);
+    list.Draw(*surface, 0, 0, 170, 360);
+    list.DrawWave(*surface, 0, 0, 180, 20, 60, 30, 2 * (t - 20), 20, t - 20);
+    canvas.SetPen(colours::Aqua);
+    canvas.Ellipse(6 * t - 230, t - 100, 630 - 6 * t, 540 - t);
+    canvas.SetBrush(colours::Aqua);
+    canvas.FloodFill(0, 0, colours::Aqua);
+    canvas.FloodFill(SurfaceWidth - 1, SurfaceHeight - 1, colours::Aqua);
+    canvas.SetBrush(colours::White);  // brush apart from the border
+    canvas.FloodFill(200, 380, colours::Aqua);
+    // Worst case for the fill's seed stack: every other pixel of every other row.
+    for (int y = 1; y < SurfaceHeight; y += 2)
+      for (int x = 1; x < SurfaceWidth; x += 2) surface->Put(x, y, colours::Black);
+    canvas.FloodFill(0, 0, colours::Black);
+    canvas.TextOut(0, 0, "FPS:20");
+  }
+  EXPECT_EQ(allocations - before, 0);
+}
+
+}  // namespace
+}  // namespace pakumo

@@ -1,0 +1,273 @@
+// Drawing patterns: cutting, key colour, clipping, patterns out of range, and
+// the wave-distorted draw.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/image_list.h"
+#include "support/recorder.h"
+
+namespace pakumo {
+namespace {
+
+constexpr std::uint32_t Backdrop = 0x123456;
+
+// Every pixel holds its own position in the picture, so a drawn pixel tells
+// where it came from: 0x01XXYY (x and y below 256).
+Picture Numbered(int width, int height, int pattern_width, int pattern_height) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  p.pattern_width = pattern_width;
+  p.pattern_height = pattern_height;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      p.pixels.push_back(0x010000u | static_cast<std::uint32_t>(x) << 8 | static_cast<std::uint32_t>(y));
+  return p;
+}
+
+std::uint32_t Source(int x, int y) {
+  return 0x010000u | static_cast<std::uint32_t>(x) << 8 | static_cast<std::uint32_t>(y);
+}
+
+class ImageListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    list.Add(Numbered(160, 80, 40, 40));  // 0: eight 40 x 40 patterns, four a row
+    Picture keyed = Numbered(6, 4, 0, 0);  // 1: one pattern, white pixels see-through
+    keyed.key = colours::White;
+    keyed.pixels[1] = keyed.pixels[8] = keyed.pixels[23] = colours::White.packed();
+    list.Add(keyed);
+    Picture open = keyed;  // 2: the same without a key
+    open.key.reset();
+    list.Add(open);
+    list.Add(Numbered(200, 20, 20, 20));  // 3: ten patterns in one row
+    surface->Fill(Rgb::FromPacked(Backdrop));
+  }
+
+  std::vector<std::uint32_t> Pixels() const {
+    return {surface->pixels(), surface->pixels() + SurfaceWidth * SurfaceHeight};
+  }
+
+  // The surface as drawing pattern `pattern` of item 0 at (x, y) should leave it.
+  std::vector<std::uint32_t> Expected(int pattern, int x, int y) const {
+    std::vector<std::uint32_t> out(SurfaceWidth * SurfaceHeight, Backdrop);
+    const int sx = pattern % 4 * 40, sy = pattern / 4 * 40;
+    for (int dy = 0; dy < 40; ++dy)
+      for (int dx = 0; dx < 40; ++dx) {
+        const long long px = static_cast<long long>(x) + dx, py = static_cast<long long>(y) + dy;
+        if (px >= 0 && px < SurfaceWidth && py >= 0 && py < SurfaceHeight)
+          out[py * SurfaceWidth + px] = Source(sx + dx, sy + dy);
+      }
+    return out;
+  }
+
+  ImageList list;
+  std::unique_ptr<Surface> surface = std::make_unique<Surface>();
+};
+
+TEST_F(ImageListTest, PatternsAreCutRowByRow) {
+  EXPECT_EQ(list.PatternCount(0), 8);
+  EXPECT_EQ(list.PatternCount(1), 1);
+  EXPECT_EQ(list.PatternCount(3), 10);
+  EXPECT_EQ(list.PatternCount(-1), 0);
+  EXPECT_EQ(list.PatternCount(4), 0);
+  struct Case { int pattern, sx, sy; };
+  // 3 is the right-most of the top row, 4 the left-most of the second.
+  for (const Case c : {Case{0, 0, 0}, Case{1, 40, 0}, Case{3, 120, 0}, Case{4, 0, 40},
+                       Case{7, 120, 40}}) {
+    surface->Fill(Rgb::FromPacked(Backdrop));
+    list.Draw(*surface, 0, c.pattern, 100, 200);
+    EXPECT_EQ(surface->pixels()[200 * SurfaceWidth + 100], Source(c.sx, c.sy)) << c.pattern;
+    EXPECT_EQ(Pixels(), Expected(c.pattern, 100, 200)) << c.pattern;
+  }
+}
+
+TEST_F(ImageListTest, KeyColourLeavesTheSurfaceBeneath) {
+  list.Draw(*surface, 1, 0, 10, 20);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const int i = y * 6 + x;
+      const bool see_through = i == 1 || i == 8 || i == 23;
+      EXPECT_EQ(surface->pixels()[(20 + y) * SurfaceWidth + 10 + x], see_through ? Backdrop : Source(x, y))
+          << x << "," << y;
+    }
+  list.Draw(*surface, 2, 0, 10, 20);  // no key: white is drawn like any colour
+  EXPECT_EQ(surface->At(11, 20), colours::White);
+  EXPECT_EQ(surface->At(12, 21), colours::White);
+}
+
+// Only the low 24 bits of a pixel word are its colour: stray top bytes are
+// never copied onto the surface and don't hide the key colour.
+TEST_F(ImageListTest, StrayTopBytesAreNotColour) {
+  Picture picture;
+  picture.width = 2;
+  picture.height = 1;
+  picture.pixels = {0xAB000000u | colours::White.packed(), 0xFF000000u | 0x654321u};
+  ImageList stray;
+  stray.Add(picture);  // 0: plain
+  picture.key = colours::White;
+  stray.Add(picture);  // 1: white see-through
+  stray.Draw(*surface, 0, 0, 10, 20);
+  EXPECT_EQ(surface->pixels()[20 * SurfaceWidth + 10], colours::White.packed());
+  EXPECT_EQ(surface->pixels()[20 * SurfaceWidth + 11], 0x654321u);
+  stray.Draw(*surface, 1, 0, 30, 20);
+  EXPECT_EQ(surface->pixels()[20 * SurfaceWidth + 30], Backdrop);
+  EXPECT_EQ(surface->pixels()[20 * SurfaceWidth + 31], 0x654321u);
+}
+
+TEST_F(ImageListTest, ClipsAtEveryEdge) {
+  struct Case { int x, y; };
+  for (const Case c : {Case{-10, -10}, Case{-39, 100}, Case{100, -39}, Case{390, 100}, Case{399, 439},
+                       Case{100, 430}, Case{-40, 0}, Case{0, -40}, Case{400, 0}, Case{0, 440},
+                       Case{INT_MIN, INT_MIN}, Case{INT_MAX, INT_MAX}, Case{INT_MAX - 10, 5}}) {
+    surface->Fill(Rgb::FromPacked(Backdrop));
+    list.Draw(*surface, 0, 5, c.x, c.y);
+    EXPECT_EQ(Pixels(), Expected(5, c.x, c.y)) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(ImageListTest, OutOfRangeDrawsNothingButIsRecorded) {
+  testing::Recorder recorder;
+  surface->set_observer(&recorder);
+  const std::vector<std::uint32_t> before = Pixels();
+  struct Case { int index, pattern; };
+  const Case cases[] = {{0, -1}, {0, 8}, {3, 10}, {3, 11}, {1, 1}, {-1, 0}, {4, 0}, {INT_MAX, 0}};
+  for (const Case c : cases) {
+    list.Draw(*surface, c.index, c.pattern, 0, 0);
+    list.DrawWave(*surface, c.index, c.pattern, 0, 0, 40, 40, 5, 20, 1);
+  }
+  EXPECT_EQ(Pixels(), before);
+  ASSERT_EQ(recorder.calls.size(), 2 * std::size(cases));
+  EXPECT_EQ(recorder.calls[2], "pic 0,8,0,0");
+  EXPECT_EQ(recorder.calls[3], "wave 0,8,0,0,40,40,5,20,1");
+}
+
+TEST_F(ImageListTest, OddPicturesDrawNothing) {
+  ImageList odd;
+  odd.Add(Numbered(30, 30, 40, 40));  // pattern larger than the picture: no patterns
+  Picture empty;                      // 0 x 0
+  odd.Add(empty);
+  Picture short_pixels = Numbered(10, 10, 0, 0);  // pixels missing
+  short_pixels.pixels.resize(50);
+  odd.Add(short_pixels);
+  const std::vector<std::uint32_t> before = Pixels();
+  for (int i = 0; i < odd.count(); ++i) {
+    odd.Draw(*surface, i, 0, 5, 5);
+    odd.DrawWave(*surface, i, 0, 5, 5, 10, 10, 3, 20, 0);
+  }
+  EXPECT_EQ(Pixels(), before);
+  EXPECT_EQ(odd.PatternCount(0), 0);
+}
+
+TEST(WaveShift, RowOffsets) {
+  struct Case { int row, amplitude, wavelength, phase, shift; };
+  const Case cases[] = {
+      {0, 62, 20, 31, 43},    // k = 31: 42.75
+      {5, 62, 20, 31, 46},    // k = 94
+      {10, 62, 20, 31, -42},  // k = 158
+      {29, 62, 20, 31, -27},  // k = 146: -26.51
+      {0, 2, 20, 1, 0},       // the first ripple step
+      {7, 2, 20, 1, 2},       // k = 90: 1.61
+      {0, 10, 0, 64, 10},     // wavelength 0: every row at the phase
+      {100, 10, 0, 64, 10},
+      {0, 100, 20, -1, -2},   // phase -1 is k = 255: -2.45
+      {3, 40, -20, 0, -33},   // negative wavelength: k = 217
+      {15, 40, 20, 0, -40},   // k = 191: -39.99
+      {1, 100, 7, 0, 77},     // k = 36
+      {2, 100, 7, 0, 98},     // k = 73
+      {0, -30, 20, 64, -30},  // negative amplitude flips the shift
+      {1, 1000, 20, 256, 290},  // phase 256 is phase 0: k = 12
+  };
+  for (const Case c : cases)
+    EXPECT_EQ(ImageList::WaveShift(c.row, c.amplitude, c.wavelength, c.phase), c.shift)
+        << c.row << " " << c.amplitude << " " << c.wavelength << " " << c.phase;
+  // Big rows and phases work in 64 bits.
+  EXPECT_EQ(ImageList::WaveShift(INT_MAX, 10, 1, 0), ImageList::WaveShift(255, 10, 1, 0));
+  EXPECT_EQ(ImageList::WaveShift(0, 10, 20, INT_MAX), ImageList::WaveShift(0, 10, 20, 255));
+  EXPECT_EQ(ImageList::WaveShift(0, 10, 20, INT_MIN), 0);
+}
+
+class DrawWaveTest : public ImageListTest {
+ protected:
+  void SetUp() override {
+    ImageListTest::SetUp();
+    Picture stripe;  // 60 x 30, all white but column 0
+    stripe.width = 60;
+    stripe.height = 30;
+    stripe.key = colours::White;
+    stripe.pixels.assign(60 * 30, colours::White.packed());
+    for (int y = 0; y < 30; ++y) stripe.pixels[y * 60] = 0x0000FFu + static_cast<std::uint32_t>(y << 8);
+    list.Add(stripe);  // 4
+  }
+
+  // The column where row y of the surface shows the stripe, or -1.
+  int StripeAt(int y) const {
+    for (int x = 0; x < SurfaceWidth; ++x)
+      if (surface->pixels()[y * SurfaceWidth + x] != Backdrop) return x;
+    return -1;
+  }
+};
+
+TEST_F(DrawWaveTest, EachRowIsShiftedByItsOwnPhase) {
+  list.DrawWave(*surface, 4, 0, 180, 20, 60, 30, 62, 20, 31);
+  for (int r = 0; r < 30; ++r) {
+    EXPECT_EQ(StripeAt(20 + r), 180 + ImageList::WaveShift(r, 62, 20, 31)) << r;
+    EXPECT_EQ(surface->pixels()[(20 + r) * SurfaceWidth + StripeAt(20 + r)],
+              0x0000FFu + static_cast<std::uint32_t>(r << 8));
+  }
+  EXPECT_EQ(StripeAt(19), -1);
+  EXPECT_EQ(StripeAt(50), -1);
+}
+
+TEST_F(DrawWaveTest, RowsAboveTheSurfaceStillAdvanceThePhase) {
+  list.DrawWave(*surface, 4, 0, 100, -7, 60, 30, 40, 20, 3);
+  for (int y = 0; y < 23; ++y) EXPECT_EQ(StripeAt(y), 100 + ImageList::WaveShift(y + 7, 40, 20, 3)) << y;
+  EXPECT_EQ(StripeAt(23), -1);
+}
+
+TEST_F(DrawWaveTest, RowsPushedPastTheSidesAreClipped) {
+  list.DrawWave(*surface, 4, 0, 2, 0, 60, 30, 62, 20, 31);  // stripe leaves on the left
+  for (int r = 0; r < 30; ++r) {
+    const int x = 2 + ImageList::WaveShift(r, 62, 20, 31);
+    EXPECT_EQ(StripeAt(r), x >= 0 ? x : -1) << r;
+  }
+  list.DrawWave(*surface, 0, 0, 380, 430, 60, 30, 62, 20, 31);  // off the right and bottom
+  list.DrawWave(*surface, 0, 0, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, 1, INT_MAX);
+  list.DrawWave(*surface, 0, 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, -1, INT_MIN);
+}
+
+TEST_F(DrawWaveTest, UnscaledWithoutRippleIsAPlainDraw) {
+  list.DrawWave(*surface, 0, 6, -13, 417, 40, 40, 0, 20, 9);
+  EXPECT_EQ(Pixels(), Expected(6, -13, 417));
+  surface->Fill(Rgb::FromPacked(Backdrop));
+  list.DrawWave(*surface, 0, 6, 50, 60, 40, 40, 7, 0, 0);  // phase 0, no growth: no shift
+  EXPECT_EQ(Pixels(), Expected(6, 50, 60));
+}
+
+TEST_F(DrawWaveTest, ScalesToTheGivenSize) {
+  list.DrawWave(*surface, 3, 2, 10, 10, 40, 10, 0, 0, 0);  // 20 x 20 pattern to 40 x 10
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 40; ++x)
+      EXPECT_EQ(surface->pixels()[(10 + y) * SurfaceWidth + 10 + x], Source(40 + x / 2, 2 * y + 1))
+          << x << "," << y;
+  EXPECT_EQ(surface->pixels()[20 * SurfaceWidth + 10], Backdrop);
+  EXPECT_EQ(surface->pixels()[10 * SurfaceWidth + 50], Backdrop);
+  const std::vector<std::uint32_t> before = Pixels();
+  list.DrawWave(*surface, 3, 2, 10, 10, 0, 10, 0, 0, 0);
+  list.DrawWave(*surface, 3, 2, 10, 10, 10, -1, 0, 0, 0);
+  EXPECT_EQ(Pixels(), before);
+}
+
+TEST_F(DrawWaveTest, KeyColourIsSkipped) {
+  list.DrawWave(*surface, 1, 0, 0, 0, 6, 4, 0, 0, 0);
+  EXPECT_EQ(surface->pixels()[1], Backdrop);
+  EXPECT_EQ(surface->pixels()[0], Source(0, 0));
+}
+
+}  // namespace
+}  // namespace pakumo

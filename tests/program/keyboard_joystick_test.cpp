@@ -1,0 +1,101 @@
+// Keys pressed on a real (virtual) X keyboard while a joystick is plugged in
+// and pulled out: the keyboard goes on working. The test runs itself again
+// inside a virtual X server, where it has a window to type into.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "engine/input_states.h"
+#include "frontends/sdl/sdl_input.h"
+#include "support/xvfb.h"
+
+namespace pakumo::window_test {
+namespace {
+
+constexpr const char* kInner = "PAKUMO_WINDOW_TEST_INNER";
+
+// Hands the queue's events to the input as the main loop does, for `ms`.
+void Pump(SdlInput& input, int ms = 150) {
+  const Uint32 until = SDL_GetTicks() + static_cast<Uint32>(ms);
+  SDL_Event event;
+  while (!SDL_TICKS_PASSED(SDL_GetTicks(), until)) {
+    while (SDL_PollEvent(&event) != 0) input.HandleEvent(event);
+    SDL_Delay(5);
+  }
+}
+
+// Waits up to two seconds for the states to read `want`.
+InputStates PumpUntil(SdlInput& input, InputStates want) {
+  InputStates now = input.Read();
+  for (int i = 0; i < 40 && now != want; ++i) {
+    Pump(input, 50);
+    now = input.Read();
+  }
+  return now;
+}
+
+void Xdotool(const std::string& args) {
+  ASSERT_EQ(Shell("xdotool " + args).status, 0) << args;
+}
+
+TEST(KeyboardAndJoystick, UnpluggingTheStickMidGameLeavesTheKeyboardWorking) {
+  if (std::getenv(kInner) == nullptr) {
+    const std::string missing = MissingXTools();
+    if (!missing.empty()) GTEST_SKIP() << "no virtual X server: " << missing;
+    char self[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    // X and SDL keep caches until exit that LeakSanitizer would call leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options =
+        (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string()) +
+        "detect_leaks=0";
+    const RunResult r = Shell(XvfbRun() + "env " + kInner + "=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" +
+                              Quote(asan_options) + " " + Quote(self) +
+                              " --gtest_filter=KeyboardAndJoystick.*");
+    EXPECT_EQ(r.status, 0) << r.out;
+    return;
+  }
+
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("pakumo keys", 0, 0, 200, 200, SDL_WINDOW_SHOWN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    SdlInput input;
+    for (int i = 0; i < 40 && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) == 0; ++i) {
+      SDL_SetWindowInputFocus(window);
+      Pump(input, 50);
+    }
+    ASSERT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS, 0u) << "no keyboard focus";
+
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Pump(input);
+    ASSERT_TRUE(input.has_joystick());
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualAxis(stick, 0, 30000);           // right
+    SDL_JoystickSetVirtualButton(stick, 1, SDL_PRESSED);   // dash
+    Xdotool("keydown z");                                   // eat, held through it all
+    EXPECT_EQ(PumpUntil(input, InputRight | InputButton1 | InputButton2),
+              InputRight | InputButton1 | InputButton2);
+
+    // Pulled out mid-game: its states go, the held key stays.
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    Pump(input);
+    EXPECT_EQ(PumpUntil(input, InputButton1), InputButton1);
+    EXPECT_FALSE(input.has_joystick());
+
+    Xdotool("keydown Left");
+    EXPECT_EQ(PumpUntil(input, InputButton1 | InputLeft), InputButton1 | InputLeft);
+    Xdotool("keyup Left keyup z");
+    EXPECT_EQ(PumpUntil(input, 0), InputStates{0});
+  }
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+
+}  // namespace
+}  // namespace pakumo::window_test

@@ -1,0 +1,292 @@
+// Saving the best score under attack: the program killed while it saves, a
+// read-only file for a user who may not override it, and a full disk.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/score_file.h"
+
+namespace pakumo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Names in a folder, sorted.
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// A fresh play folder holding data/ for every test.
+class SaveTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = "pakumo-save-" + std::to_string(::getpid()) + "-" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir_ = fs::temp_directory_path() / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    data_ = dir_ / "data";
+    path_ = (data_ / "ranking.pkm").string();
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  fs::path dir_, data_;
+  std::string path_;
+};
+
+// The saver runs in a child that saves two values by turns as fast as it
+// can; the parent kills it at random moments. After every kill the file must
+// hold one of the two whole lines.
+TEST_F(SaveTest, KilledWhileSavingLeavesAWholeOldOrNewLine) {
+  constexpr int Kills = 300;
+  const std::int32_t values[2] = {7, -2147483647 - 1};  // 3 and 13 bytes
+  const std::string lines[2] = {"7\r\n", "-2147483648\r\n"};
+  ASSERT_EQ(WriteScoreFile(path_, values[0]), 0);
+
+  struct Shared {
+    std::atomic<long> saves{0};
+    std::atomic<int> saving{0};  // 1 while the child is inside WriteScoreFile
+  };
+  void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(memory, MAP_FAILED);
+  Shared* shared = new (memory) Shared;
+
+  std::mt19937 random(8);
+  std::uniform_int_distribution<int> delay_us(0, 12000);
+  int inside_a_save = 0;
+  int seen[2] = {0, 0};
+  for (int kill = 0; kill < Kills; ++kill) {
+    shared->saving = 0;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0) << std::strerror(errno);
+    if (pid == 0) {
+      for (long n = 0;; ++n) {
+        shared->saving = 1;
+        if (WriteScoreFile(path_, values[(kill + n) % 2]) != 0) ::_exit(3);
+        shared->saving = 0;
+        shared->saves.fetch_add(1);
+      }
+    }
+    ::usleep(static_cast<useconds_t>(delay_us(random)));
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
+    if (shared->saving == 1) ++inside_a_save;
+
+    const std::string contents = ReadAll(path_);
+    ASSERT_TRUE(contents == lines[0] || contents == lines[1])
+        << "after kill " << kill << " the file holds \"" << contents << "\"";
+    ++seen[contents == lines[0] ? 0 : 1];
+  }
+
+  // A kill between making the temporary file and renaming it leaves that
+  // file behind; once it is old, the next save clears it away.
+  int stray = 0;
+  for (const std::string& name : Names(data_)) {
+    if (name == "ranking.pkm") continue;
+    ASSERT_EQ(name.rfind("ranking.pkm.", 0), 0u) << name;
+    fs::last_write_time(data_ / name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    ++stray;
+  }
+  ASSERT_EQ(WriteScoreFile(path_, 5), 0);
+  EXPECT_EQ(Names(data_), std::set<std::string>{"ranking.pkm"});
+
+  std::cout << "[ reliability ] " << Kills << " kills survived, " << inside_a_save
+            << " of them inside a save; " << shared->saves.load() << " saves completed; "
+            << stray << " stray temporary files cleared by the next save\n";
+  RecordProperty("kills_survived", Kills);
+  RecordProperty("kills_inside_a_save", inside_a_save);
+  EXPECT_GT(inside_a_save, Kills / 2) << "most kills should land inside a save";
+  EXPECT_GT(seen[0], 0);
+  EXPECT_GT(seen[1], 0);
+  shared->~Shared();
+  ::munmap(memory, sizeof(Shared));
+}
+
+// ---- a user who may not override file modes --------------------------------
+
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
+constexpr int CouldNotDropRights = 200;
+
+struct UserCase {
+  const char* name;
+  bool folder_is_users;  // else root's, 0755
+  bool file_exists;
+  bool file_is_users;    // else root's
+  unsigned file_mode;
+  int error;             // expected from WriteScoreFile
+  bool replaced;         // the file holds the new value afterwards
+};
+
+class UnprivilegedSave : public SaveTest, public testing::WithParamInterface<UserCase> {};
+
+TEST_P(UnprivilegedSave, RefusesOrSavesAsTheFileAllows) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up files for another user";
+  const UserCase& c = GetParam();
+  ASSERT_EQ(::chmod(data_.c_str(), 0755), 0);
+  if (c.folder_is_users) {
+    ASSERT_EQ(::chown(data_.c_str(), Nobody, NoGroup), 0);
+  }
+  if (c.file_exists) {
+    WriteBytes(path_, "100\r\n");
+    ASSERT_EQ(::chmod(path_.c_str(), c.file_mode), 0);
+    if (c.file_is_users) {
+      ASSERT_EQ(::chown(path_.c_str(), Nobody, NoGroup), 0);
+    }
+  }
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(NoGroup) != 0 || ::setuid(Nobody) != 0)
+      ::_exit(CouldNotDropRights);
+    ::_exit(WriteScoreFile(path_, 999));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == CouldNotDropRights) GTEST_SKIP() << "cannot switch to user nobody here";
+  EXPECT_EQ(WEXITSTATUS(status), c.error);
+
+  if (c.file_exists) {
+    EXPECT_EQ(ReadAll(path_), c.replaced ? "999\r\n" : "100\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.file_mode) << "the file keeps its mode";
+    EXPECT_EQ(st.st_uid, c.file_is_users ? Nobody : 0u) << "the file keeps its owner";
+  } else {
+    EXPECT_FALSE(fs::exists(path_));
+  }
+  std::set<std::string> expected;
+  if (c.file_exists) expected.insert("ranking.pkm");
+  EXPECT_EQ(Names(data_), expected) << "nothing is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnprivilegedSave,
+    testing::Values(
+        // The folder would let the user rename a new file over it; the file's
+        // own mode still says no.
+        UserCase{"read_only_file_in_own_folder", true, true, true, 0444, file_error::AccessDenied, false},
+        UserCase{"someone_elses_file_in_own_folder", true, true, false, 0644, file_error::AccessDenied, false},
+        UserCase{"read_only_file_in_locked_folder", false, true, true, 0444, file_error::AccessDenied, false},
+        UserCase{"no_file_in_locked_folder", false, false, false, 0, file_error::AccessDenied, false},
+        // No new file may go into the folder, but the file is the user's to
+        // write: it is rewritten in place rather than the score lost.
+        UserCase{"writable_file_in_locked_folder", false, true, true, 0644, 0, true},
+        UserCase{"own_file_in_own_folder", true, true, true, 0600, 0, true}),
+    [](const testing::TestParamInfo<UserCase>& p) { return std::string(p.param.name); });
+
+// ---- a full disk ------------------------------------------------------------
+
+struct FullCase {
+  const char* name;
+  const char* options;  // tmpfs mount options
+  bool fill_inodes;     // else fill the blocks
+};
+
+class FullDisk : public SaveTest, public testing::WithParamInterface<FullCase> {
+ protected:
+  void TearDown() override {
+    if (mounted_) ::umount2(mount_.c_str(), MNT_DETACH);
+    SaveTest::TearDown();
+  }
+  fs::path mount_;
+  bool mounted_ = false;
+};
+
+TEST_P(FullDisk, ReportsDiskFullAndKeepsTheOldFile) {
+  const FullCase& c = GetParam();
+  mount_ = dir_ / "disk";
+  fs::create_directories(mount_);
+  if (::mount("tmpfs", mount_.c_str(), "tmpfs", 0, c.options) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                 << "); the full-disk case needs root and mount rights";
+  mounted_ = true;
+  const fs::path data = mount_ / "data";
+  fs::create_directories(data);
+  const std::string path = (data / "ranking.pkm").string();
+  ASSERT_EQ(WriteScoreFile(path, 4242), 0);
+
+  // Fill the disk to the last byte or the last inode.
+  int fillers = 0;
+  if (c.fill_inodes) {
+    for (;; ++fillers) {
+      std::FILE* f = std::fopen((mount_ / ("f" + std::to_string(fillers))).c_str(), "wb");
+      if (f == nullptr) break;
+      std::fclose(f);
+      ASSERT_LT(fillers, 100000);
+    }
+  } else {
+    std::FILE* f = std::fopen((mount_ / "filler").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) ++fillers;
+    std::fclose(f);
+    // Whatever the buffer held back, write the last bytes one at a time.
+    std::FILE* g = std::fopen((mount_ / "filler").c_str(), "ab");
+    ASSERT_NE(g, nullptr);
+    ::setvbuf(g, nullptr, _IONBF, 0);
+    while (std::fputc('x', g) != EOF) {
+    }
+    std::fclose(g);
+  }
+
+  EXPECT_EQ(WriteScoreFile(path, 1234567), file_error::DiskFull) << fillers << " fillers";
+  EXPECT_EQ(ReadAll(path), "4242\r\n");
+  EXPECT_EQ(Names(data), std::set<std::string>{"ranking.pkm"}) << "no temporary file is left behind";
+  const ScoreRead read = ReadScoreFile(path);
+  EXPECT_EQ(read.error, 0);
+  EXPECT_EQ(read.value, 4242);
+
+  // Room again: the next save goes through.
+  for (const std::string& name : Names(mount_))
+    if (name != "data") fs::remove(mount_ / name);
+  EXPECT_EQ(WriteScoreFile(path, 1234567), 0);
+  EXPECT_EQ(ReadAll(path), "1234567\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullDisk,
+                         testing::Values(FullCase{"no_blocks_left", "size=16k,mode=0755", false},
+                                         FullCase{"no_inodes_left", "size=1m,nr_inodes=8,mode=0755", true}),
+                         [](const testing::TestParamInfo<FullCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace pakumo

@@ -1,0 +1,211 @@
+// The real game in a real (virtual) X window: what reaches the screen is the
+// headless picture of the same tick, enlarged; the desktop keys, focus, live
+// recording and the faults of a running game.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+
+#include "support/xvfb.h"
+
+namespace pakumo::window_test {
+namespace {
+
+constexpr int kZ = 0x10;  // the eat button's bit in a replay file
+
+// The start of every script: the player's folder, no sound card, and the
+// game's window looked for by its name once it shows.
+std::string Prelude(const fs::path& dir, const char* audio_driver = "dummy") {
+  return "set -u\ncd " + Quote(dir.string()) + "\n" +
+         "export SDL_AUDIODRIVER=" + audio_driver + "\n"
+         // X and SDL keep caches until exit that LeakSanitizer would call leaks.
+         "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
+         "game=" + Quote(PAKUMO_BINARY) + "\n"
+         "find_window() {\n"
+         "  for i in $(seq 300); do\n"
+         "    wid=$(xdotool search --onlyvisible --name pakumo 2>/dev/null | head -n1)\n"
+         "    [ -n \"$wid\" ] && return 0\n"
+         "    sleep 0.1\n"
+         "  done\n"
+         "  echo 'the window never showed' >&2; return 1\n"
+         "}\n"
+         "now_ms() { echo $(( $(date +%s%N) / 1000000 )); }\n";
+}
+
+class RealWindow : public GameFolder {
+ protected:
+  void SetUp() override {
+    const std::string missing = MissingXTools();
+    if (!missing.empty()) GTEST_SKIP() << "no virtual X server: " << missing;
+    GameFolder::SetUp();
+  }
+
+  // Runs `body` after the prelude under the virtual X server.
+  RunResult RunScript(const std::string& body, const char* audio_driver = "dummy") {
+    WriteAll(dir_ / "run.sh", Prelude(dir_, audio_driver) + body);
+    return Shell(XvfbRun() + "sh " + Quote((dir_ / "run.sh").string()));
+  }
+
+  // The window's picture of `tick` must be the headless one, `scale` times.
+  void ExpectShown(const std::string& headless, long tick, int scale) {
+    char file[40];
+    std::snprintf(file, sizeof file, "cap/window-tick-%06ld.png", tick);
+    const std::string difference =
+        CompareScaled(HeadlessFrame(headless, tick), LoadPng(dir_ / file), scale);
+    EXPECT_EQ(difference, "") << "tick " << tick;
+  }
+};
+
+// The window is switched to full-screen and back, resized, and a screenshot
+// is taken, while a replay plays: every picture that reaches the screen is
+// the headless one of its tick, at a whole scale, and none of the keys
+// changes the game. (A bare X server has no window manager to make a window
+// full-screen, so the picture is only looked at in the window.)
+TEST_F(RealWindow, ShowsTheHeadlessPicturesThroughResizeFullScreenAndScreenshot) {
+  const fs::path replay = Replay("r.txt", {{40, 0}, {1, kZ}, {259, 0}});
+  HeadlessFrames(replay, "1-300", "frames");
+  fs::create_directories(dir_ / "cap");
+  const RunResult r = RunScript(
+      "PAKUMO_WINDOW_CAPTURE_TICKS=20,130,200,280 PAKUMO_WINDOW_CAPTURE_DIR=cap \\\n"
+      "  \"$game\" --window --scale 1 --replay r.txt >out.txt 2>err.txt &\n"
+      "pid=$!\n"
+      "find_window || exit 3\n"
+      "sleep 2; xdotool key F11\n"
+      "sleep 3; xdotool key alt+Return               # back to the window at scale 1\n"
+      "sleep 3; xdotool windowsize \"$wid\" 900 1000   # room for scale 2, letterboxed\n"
+      "sleep 3; xdotool key F12\n"
+      "wait $pid\n");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+
+  ExpectShown("frames", 20, 1);
+  ExpectShown("frames", 130, 1);
+  ExpectShown("frames", 200, 2);
+  ExpectShown("frames", 280, 2);
+
+  // One line names the screenshot, which holds one of the frames of its time.
+  const std::string out = ReadAll(dir_ / "out.txt");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(out, m, std::regex(R"((screenshots/pakumo-\d{8}-\d{6}-1\.png)\n)")))
+      << out;
+  const Picture shot = LoadPng(dir_ / m[1].str());
+  ASSERT_EQ(shot.width, 400);
+  ASSERT_EQ(shot.height, 440);
+  bool found = false;
+  for (long tick = 150; tick <= 300 && !found; ++tick)
+    found = CompareScaled(HeadlessFrame("frames", tick), shot, 1).empty();
+  EXPECT_TRUE(found) << "the screenshot is none of ticks 150 to 300";
+  EXPECT_EQ(ReadAll(dir_ / "data" / "ranking.pkm"), "0\r\n");
+}
+
+// Out of focus the game stands still; back in focus it goes on at the tick
+// where it stood, so the later pictures are still those of their ticks.
+TEST_F(RealWindow, LosingFocusStopsTheGameUntilItComesBack) {
+  const fs::path replay = Replay("r.txt", {{40, 0}, {1, kZ}, {159, 0}});
+  HeadlessFrames(replay, "20,100,150", "frames");
+  fs::create_directories(dir_ / "cap");
+  const RunResult r = RunScript(
+      "PAKUMO_WINDOW_CAPTURE_TICKS=20,100,150 PAKUMO_WINDOW_CAPTURE_DIR=cap \\\n"
+      "  \"$game\" --window --scale 1 --replay r.txt >out.txt 2>err.txt &\n"
+      "pid=$!\n"
+      "find_window || exit 3\n"
+      "start=$(now_ms)\n"
+      "sleep 2\n"
+      "root=$(xdotool search --maxdepth 0 --name '' | head -n1)\n"
+      "xdotool windowfocus --sync \"$root\"\n"
+      "sleep 4\n"
+      "xdotool windowfocus --sync \"$wid\"\n"
+      "wait $pid || exit 4\n"
+      "echo $(( $(now_ms) - start )) > elapsed.txt\n");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+  ExpectShown("frames", 20, 1);
+  ExpectShown("frames", 100, 1);
+  ExpectShown("frames", 150, 1);
+  // 160 ticks take 8 s; the 4 s away come on top, less what the focus
+  // changes themselves may take.
+  const long elapsed = std::stol("0" + ReadAll(dir_ / "elapsed.txt"));
+  EXPECT_GE(elapsed, 8000 + 2500) << "the game went on without the focus";
+}
+
+// A game played with the keyboard and recorded: the headless replay of the
+// file draws the very pictures the player saw, and does so every time.
+TEST_F(RealWindow, ARecordedGameReplaysToTheSameGame) {
+  fs::create_directories(dir_ / "cap");
+  const RunResult r = RunScript(
+      "PAKUMO_WINDOW_CAPTURE_TICKS=30,90,150,190 PAKUMO_WINDOW_CAPTURE_DIR=cap \\\n"
+      "  \"$game\" --window --scale 1 --record rec.txt >out.txt 2>err.txt &\n"
+      "pid=$!\n"
+      "find_window || exit 3\n"
+      "sleep 1; xdotool keydown z; sleep 0.3; xdotool keyup z    # start a game\n"
+      "sleep 3; xdotool keydown Right; sleep 1; xdotool keyup Right\n"
+      "xdotool keydown x keydown Left; sleep 0.7; xdotool keyup Left keyup x\n"
+      "xdotool key Up; sleep 0.5; xdotool keydown z; sleep 1.5; xdotool keyup z\n"
+      "xdotool keydown KP_6; sleep 1; xdotool keyup KP_6\n"
+      "sleep 1.5; xdotool key Escape\n"
+      "wait $pid\n");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+
+  const fs::path recording = dir_ / "rec.txt";
+  ASSERT_TRUE(fs::exists(recording));
+  HeadlessFrames(recording, "30,90,150,190", "frames");
+  for (const long tick : {30L, 90L, 150L, 190L}) ExpectShown("frames", tick, 1);
+
+  // The replay is the same game each time: traces equal to the byte.
+  const std::string headless = "cd " + Quote(dir_.string()) + " && " + Quote(PAKUMO_BINARY) +
+                               " --headless --replay rec.txt --trace ";
+  ASSERT_EQ(Shell(headless + "t1.jsonl").status, 0);
+  ASSERT_EQ(Shell(headless + "t2.jsonl").status, 0);
+  const std::string trace = ReadAll(dir_ / "t1.jsonl");
+  EXPECT_GT(trace.size(), 1000u);
+  EXPECT_EQ(trace, ReadAll(dir_ / "t2.jsonl"));
+  // The keys did reach the game: more than one input byte was recorded.
+  const std::string recorded = ReadAll(recording);
+  EXPECT_NE(recorded.find(" 10\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find(" 08\n"), std::string::npos) << recorded;
+}
+
+// Faults while running that leave the game going: no sound card, no tunes.
+struct FaultCase {
+  const char* name;
+  const char* audio_driver;
+  bool tunes;
+  const char* message;  // what the game says once on standard error
+};
+
+class RunningFault : public RealWindow, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(RunningFault, TheGameRunsOnSilently) {
+  const FaultCase& c = GetParam();
+  if (!c.tunes) {
+    fs::remove(dir_ / "pakumo_title.mid");
+    fs::remove(dir_ / "pakumo_game.mid");
+  }
+  const fs::path replay = Replay("r.txt", {{40, 0}, {1, kZ}, {39, 0}});
+  HeadlessFrames(replay, "80", "frames");
+  fs::create_directories(dir_ / "cap");
+  const RunResult r = RunScript(
+      "PAKUMO_WINDOW_CAPTURE_TICKS=80 PAKUMO_WINDOW_CAPTURE_DIR=cap \\\n"
+      "  \"$game\" --window --scale 1 --replay r.txt\n",
+      c.audio_driver);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  ExpectShown("frames", 80, 1);
+  EXPECT_EQ(ReadAll(dir_ / "data" / "ranking.pkm"), "0\r\n") << "closed as usual";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunningFault,
+    testing::Values(FaultCase{"NoAudioDevice", "nonexistent", true, "pakumo: no sound output"},
+                    FaultCase{"NoTunes", "dummy", false, "pakumo_title.mid"}),
+    [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+// With no display at all the game says so in one line and ends.
+TEST(NoDisplay, OneLineAndAFailingExit) {
+  const RunResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                            Quote(PAKUMO_BINARY) + " --window");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.out.rfind("pakumo: no display", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
+}
+
+}  // namespace
+}  // namespace pakumo::window_test

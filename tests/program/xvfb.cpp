@@ -1,0 +1,93 @@
+#include "support/xvfb.h"
+
+#include <stb_image.h>
+
+namespace pakumo::window_test {
+
+Picture LoadPng(const fs::path& path) {
+  Picture p;
+  int w = 0, h = 0, n = 0;
+  const std::string bytes = ReadAll(path);
+  if (bytes.empty()) return p;
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &n, 3);
+  if (data == nullptr) return p;
+  p.width = w;
+  p.height = h;
+  p.rgb.assign(data, data + static_cast<std::size_t>(w) * h * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+std::string CompareScaled(const Picture& drawn, const Picture& shown, int scale) {
+  if (!drawn.ok() || !shown.ok()) return "a picture is missing";
+  if (shown.width != drawn.width * scale || shown.height != drawn.height * scale) {
+    return "shown " + std::to_string(shown.width) + "x" + std::to_string(shown.height) +
+           ", expected " + std::to_string(drawn.width * scale) + "x" +
+           std::to_string(drawn.height * scale);
+  }
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const unsigned char* s = &shown.rgb[(static_cast<std::size_t>(y) * shown.width + x) * 3];
+      const unsigned char* d =
+          &drawn.rgb[(static_cast<std::size_t>(y / scale) * drawn.width + x / scale) * 3];
+      if (s[0] != d[0] || s[1] != d[1] || s[2] != d[2]) {
+        char text[128];
+        std::snprintf(text, sizeof text, "pixel (%d,%d) is %d,%d,%d on screen but %d,%d,%d drawn", x,
+                      y, s[0], s[1], s[2], d[0], d[1], d[2]);
+        return text;
+      }
+    }
+  }
+  return {};
+}
+
+void GameFolder::SetUp() {
+  std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  dir_ = fs::temp_directory_path() / ("pakumo_window_" + std::to_string(getpid()) + "_" + name);
+  fs::remove_all(dir_);
+  fs::create_directories(dir_ / "data");
+  WriteAll(dir_ / "data" / "ranking.pkm", "0\r\n");
+  const fs::path music = fs::path(PAKUMO_SOURCE_DIR) / "assets" / "music";
+  for (const char* tune : {"pakumo_title.mid", "pakumo_game.mid"})
+    fs::copy_file(music / tune, dir_ / tune);
+}
+
+void GameFolder::TearDown() {
+  if (!HasFailure()) fs::remove_all(dir_);
+  else std::printf("kept %s for a look\n", dir_.string().c_str());
+}
+
+fs::path GameFolder::Replay(const std::string& name, const std::vector<std::pair<int, int>>& runs) {
+  std::string text = "pakumo-replay 1\n";
+  char line[32];
+  for (const auto& [count, input] : runs) {
+    std::snprintf(line, sizeof line, "%d %02x\n", count, input);
+    text += line;
+  }
+  const fs::path path = dir_ / name;
+  WriteAll(path, text);
+  return path;
+}
+
+void GameFolder::HeadlessFrames(const fs::path& replay, const std::string& ticks,
+                                const std::string& name) {
+  // In a folder of its own, so its score file is its own.
+  const fs::path run = dir_ / ("headless-" + name);
+  fs::create_directories(run / "data");
+  WriteAll(run / "data" / "ranking.pkm", "0\r\n");
+  const RunResult r = Shell("cd " + Quote(run.string()) + " && " + Quote(PAKUMO_BINARY) +
+                            " --headless --replay " + Quote(replay.string()) + " --frames " +
+                            Quote((dir_ / name).string()) + " --frame-ticks " + ticks);
+  ASSERT_EQ(r.status, 0) << r.out;
+}
+
+Picture GameFolder::HeadlessFrame(const std::string& name, long tick) {
+  char file[32];
+  std::snprintf(file, sizeof file, "tick-%06ld.png", tick);
+  return LoadPng(dir_ / name / file);
+}
+
+}  // namespace pakumo::window_test
