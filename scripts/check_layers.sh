@@ -27,42 +27,43 @@ rank() {
   esac
 }
 
-faults=0
-while IFS= read -r file; do
-  folder=$(dirname "$file")
-  from=$(rank "$folder")
-  if [ -z "$from" ]; then
-    echo "src/$file: the folder $folder has no rank in scripts/check_layers.sh"
-    faults=$((faults + 1))
-    continue
-  fi
-  while IFS= read -r line; do
-    number=${line%%:*}
-    target=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"${line#*:}")
-    system=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' <<<"${line#*:}")
-    if [ -n "$system" ]; then
-      case "$system" in
-        SDL*|SDL2/*|fluidsynth*)
-          if [ "$folder" != frontends/sdl ]; then
-            echo "src/$file:$number: <$system> outside src/frontends/sdl"
-            faults=$((faults + 1))
-          fi ;;
-      esac
-      continue
-    fi
-    [ -n "$target" ] || continue
-    to_folder=$(dirname "$target")
-    [ "$to_folder" = "$folder" ] && continue
-    to=$(rank "$to_folder")
-    if [ -z "$to" ] || [ "$to" -ge "$from" ]; then
-      echo "src/$file:$number: $folder (rank $from) may not include $target (${to_folder}, rank ${to:-none})"
-      faults=$((faults + 1))
-    fi
-  done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
-
-if [ "$faults" -gt 0 ]; then
-  echo "$faults include(s) against the layers"
-  exit 1
-fi
-echo "layers: every include points down"
+# Every include line of src/ as FILE:LINE:TEXT, judged in one pass.
+find . \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | sort |
+  xargs grep -Hn '^[[:space:]]*#[[:space:]]*include' |
+  awk -F: -v ranks="$(for f in engine/soundfont engine game/core game/audio game/assets \
+                        game/stage game/screens game app frontends/headless frontends/sdl .; do
+                        printf '%s=%s ' "$f" "$(rank "$f")"; done)" '
+    function folder(path) { return path ~ /\// ? gensub_dir(path) : "." }
+    function gensub_dir(path,   i) { i = match(path, /\/[^\/]*$/); return substr(path, 1, i - 1) }
+    BEGIN {
+      n = split(ranks, pairs, " ")
+      for (i = 1; i <= n; i++) { split(pairs[i], kv, "="); rank[kv[1]] = kv[2] }
+    }
+    {
+      file = $1; line = $2; text = $0; sub(/^[^:]*:[^:]*:/, "", text)
+      from_folder = folder(file)
+      if (!(from_folder in rank)) {
+        printf "src/%s: the folder %s has no rank in scripts/check_layers.sh\n", file, from_folder
+        faults++; next
+      }
+      if (match(text, /<[^>]*>/)) {
+        header = substr(text, RSTART + 1, RLENGTH - 2)
+        if (header ~ /^(SDL|fluidsynth)/ && from_folder != "frontends/sdl") {
+          printf "src/%s:%s: <%s> outside src/frontends/sdl\n", file, line, header; faults++
+        }
+        next
+      }
+      if (!match(text, /"[^"]*"/)) next
+      target = substr(text, RSTART + 1, RLENGTH - 2)
+      to_folder = folder(target)
+      if (to_folder == from_folder) next
+      if (!(to_folder in rank) || rank[to_folder] + 0 >= rank[from_folder] + 0) {
+        printf "src/%s:%s: %s (rank %s) may not include %s (rank %s)\n", file, line,
+               from_folder, rank[from_folder], target, (to_folder in rank) ? rank[to_folder] : "none"
+        faults++
+      }
+    }
+    END {
+      if (faults) { printf "%d include(s) against the layers\n", faults; exit 1 }
+      print "layers: every include points down"
+    }'
