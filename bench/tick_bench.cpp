@@ -170,7 +170,7 @@ void RegisterScene(const std::string& name, std::function<Moment()> make) {
                                  if (!*moment) *moment = std::make_unique<Moment>(make());
                                  RunTick(state, **moment);
                                })
-      ->Unit(benchmark::kMicrosecond)
+      ->Unit(benchmark::Microsecond)
       ->Repetitions(5)
       ->ReportAggregatesOnly(true);
 }

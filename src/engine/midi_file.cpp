@@ -53,14 +53,14 @@ struct Tempo {
   std::uint32_t us_per_beat;
 };
 
-constexpr int kDrumChannel = 9;  // the tenth channel plays the drum kits
-constexpr std::uint16_t kDrumBank = 128;
-constexpr std::uint64_t kNever = ~std::uint64_t{0};
+constexpr int DrumChannel = 9;  // the tenth channel plays the drum kits
+constexpr std::uint16_t DrumBank = 128;
+constexpr std::uint64_t Never = ~std::uint64_t{0};
 
 // What one MIDI channel does over the whole file, for choosing instruments.
 struct ChannelUse {
-  std::uint64_t first_note = kNever;
-  std::uint64_t first_program = kNever;
+  std::uint64_t first_note = Never;
+  std::uint64_t first_program = Never;
   std::vector<PresetId> programs;  // every program change, with its bank
 };
 
@@ -75,7 +75,7 @@ void NoteChannelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t da
       if (data2 > 0) use.first_note = std::min(use.first_note, tick);
       break;
     case 0xB0:
-      if (data1 == 0 && channel != kDrumChannel) banks[static_cast<std::size_t>(channel)] = data2;
+      if (data1 == 0 && channel != DrumChannel) banks[static_cast<std::size_t>(channel)] = data2;
       break;
     case 0xC0:
       use.first_program = std::min(use.first_program, tick);
@@ -93,7 +93,7 @@ bool WalkTrack(std::span<const std::uint8_t> track, std::vector<Tempo>& tempos,
   std::uint64_t tick = 0;
   std::uint8_t running = 0;
   std::array<std::uint16_t, 16> banks{};
-  banks[kDrumChannel] = kDrumBank;
+  banks[DrumChannel] = DrumBank;
   while (r.more() && !r.failed) {
     tick += r.Vlq();
     std::uint8_t status = r.Byte();
@@ -141,12 +141,12 @@ std::vector<PresetId> PresetsPlayed(const std::array<ChannelUse, 16>& channels) 
   std::vector<PresetId> presets;
   for (int channel = 0; channel < 16; ++channel) {
     const ChannelUse& use = channels[static_cast<std::size_t>(channel)];
-    if (use.first_note == kNever) continue;
-    const bool drums = channel == kDrumChannel;
-    if (use.first_note < use.first_program) presets.push_back({drums ? kDrumBank : std::uint16_t{0}, 0});
+    if (use.first_note == Never) continue;
+    const bool drums = channel == DrumChannel;
+    if (use.first_note < use.first_program) presets.push_back({drums ? DrumBank : std::uint16_t{0}, 0});
     for (const PresetId& p : use.programs) {
       presets.push_back(p);
-      if (drums && p.program != 0) presets.push_back({kDrumBank, 0});
+      if (drums && p.program != 0) presets.push_back({DrumBank, 0});
       if (!drums && p.bank != 0) presets.push_back({0, p.program});
     }
   }

@@ -15,7 +15,7 @@
 namespace pakumo::window_test {
 namespace {
 
-constexpr const char* kInner = "PAKUMO_WINDOW_TEST_INNER";
+constexpr const char* Inner = "PAKUMO_WINDOW_TEST_INNER";
 
 // Hands the queue's events to the input as the main loop does, for `ms`.
 void Pump(SdlInput& input, int ms = 150) {
@@ -42,7 +42,7 @@ void Xdotool(const std::string& args) {
 }
 
 TEST(KeyboardAndJoystick, UnpluggingTheStickMidGameLeavesTheKeyboardWorking) {
-  if (std::getenv(kInner) == nullptr) {
+  if (std::getenv(Inner) == nullptr) {
     const std::string missing = MissingXTools();
     if (!missing.empty()) GTEST_SKIP() << "no virtual X server: " << missing;
     char self[PATH_MAX] = {};
@@ -52,7 +52,7 @@ TEST(KeyboardAndJoystick, UnpluggingTheStickMidGameLeavesTheKeyboardWorking) {
     const std::string asan_options =
         (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string()) +
         "detect_leaks=0";
-    const RunResult r = Shell(XvfbRun() + "env " + kInner + "=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" +
+    const RunResult r = Shell(XvfbRun() + "env " + Inner + "=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" +
                               Quote(asan_options) + " " + Quote(self) +
                               " --gtest_filter=KeyboardAndJoystick.*");
     EXPECT_EQ(r.status, 0) << r.out;

@@ -53,8 +53,8 @@ RunResult Shell(const std::string& command) {
   return r;
 }
 
-const fs::path kBuildDir = fs::path(PAKUMO_BINARY).parent_path();
-const fs::path kTunes = fs::path(PAKUMO_SOURCE_DIR) / "assets" / "music";
+const fs::path BuildDir = fs::path(PAKUMO_BINARY).parent_path();
+const fs::path Tunes = fs::path(PAKUMO_SOURCE_DIR) / "assets" / "music";
 
 // A scratch folder with a space in its name, as home folders sometimes have.
 class Launcher : public testing::Test {
@@ -73,12 +73,12 @@ class Launcher : public testing::Test {
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "libexec" / "pakumo");
     fs::create_directories(prefix / "share" / "pakumo");
-    fs::copy_file(kBuildDir / "packaging" / "pakumo", prefix / "bin" / "pakumo");
+    fs::copy_file(BuildDir / "packaging" / "pakumo", prefix / "bin" / "pakumo");
     const fs::path game = prefix / "libexec" / "pakumo" / "pakumo";
     WriteAll(game, "#!/bin/sh\npwd\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n");
     fs::permissions(game, fs::perms::owner_all, fs::perm_options::add);
     for (const char* tune : {"pakumo_title.mid", "pakumo_game.mid"})
-      fs::copy_file(kTunes / tune, prefix / "share" / "pakumo" / tune);
+      fs::copy_file(Tunes / tune, prefix / "share" / "pakumo" / tune);
     return prefix / "bin" / "pakumo";
   }
 
@@ -98,7 +98,7 @@ TEST_F(Launcher, FirstRunMakesThePlayersFolderAndLaterRunsKeepIt) {
   EXPECT_EQ(r.out, folder.string() + "\n[--window]\n[two words]\n[*]\n[$HOME]\n");
   EXPECT_EQ(ReadAll(folder / "data" / "ranking.pkm"), "0\r\n");
   for (const char* tune : {"pakumo_title.mid", "pakumo_game.mid"})
-    EXPECT_EQ(ReadAll(folder / tune), ReadAll(kTunes / tune)) << tune;
+    EXPECT_EQ(ReadAll(folder / tune), ReadAll(Tunes / tune)) << tune;
 
   // A best score and a tune of the player's own survive the next run.
   WriteAll(folder / "data" / "ranking.pkm", "4321\r\n");
@@ -112,7 +112,7 @@ TEST_F(Launcher, FirstRunMakesThePlayersFolderAndLaterRunsKeepIt) {
   fs::remove(folder / "pakumo_title.mid");
   r = Shell(env + Quote(launcher.string()));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(ReadAll(folder / "pakumo_title.mid"), ReadAll(kTunes / "pakumo_title.mid"));
+  EXPECT_EQ(ReadAll(folder / "pakumo_title.mid"), ReadAll(Tunes / "pakumo_title.mid"));
 }
 
 struct DataHomeCase {
@@ -161,7 +161,7 @@ TEST_F(Launcher, CmakeInstallPutsEverythingInPlace) {
   const fs::path prefix = root_ / "usr local";
   // Installed as the one component, so the build's own install_manifest.txt (which
   // the player's uninstall reads) is left alone.
-  RunResult r = Shell("cmake --install " + Quote(kBuildDir.string()) +
+  RunResult r = Shell("cmake --install " + Quote(BuildDir.string()) +
                       " --component Unspecified --prefix " +
                       Quote(prefix.string()));
   ASSERT_EQ(r.status, 0) << r.out;

@@ -89,7 +89,7 @@ class VoiceMaker : public VoiceDevice {
   bool IsSounding(int voice) const override { return ends_[static_cast<std::size_t>(voice)] > tick; }
   void Restart(int voice) override {
     growing_voices = false;
-    const SoundSpec& sound = kSoundSpecs[static_cast<std::size_t>(items_[static_cast<std::size_t>(voice)])];
+    const SoundEntry& sound = SoundCatalogue[static_cast<std::size_t>(items_[static_cast<std::size_t>(voice)])];
     ends_[static_cast<std::size_t>(voice)] = tick + 1 + sound.samples * 20L / sound.rate;
   }
   long tick = 0;
@@ -171,7 +171,7 @@ TEST_P(NoAllocation, NoTickAfterTheFirstOfTheStageAllocates) {
   // Every sound's first play grows its list; the explosions of a cleared
   // stage overlap themselves and grow it further.
   EXPECT_GT(voice_allocations, 0);
-  EXPECT_GE(wave.VoiceCount(SoundBorn), GetParam().born_voices);
+  EXPECT_GE(wave.VoiceCount(SoundExplosion), GetParam().born_voices);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, NoAllocation,

@@ -27,7 +27,7 @@ class PromptWatcher : public TraceObserver {
  public:
   void OnFill(Rgb) override {}
   void OnPic(int index, int drawn, int, int) override {
-    if (index == PicPushZ) {
+    if (index == PicPrompt) {
       pattern = drawn;
       ++draws;
     }

@@ -11,7 +11,7 @@
 namespace pakumo::window_test {
 namespace {
 
-constexpr int kZ = 0x10;  // the eat button's bit in a replay file
+constexpr int Z = 0x10;  // the eat button's bit in a replay file
 
 // The start of every script: the player's folder, no sound card, and the
 // game's window looked for by its name once it shows.
@@ -62,7 +62,7 @@ class RealWindow : public GameFolder {
 // changes the game. (A bare X server has no window manager to make a window
 // full-screen, so the picture is only looked at in the window.)
 TEST_F(RealWindow, ShowsTheHeadlessPicturesThroughResizeFullScreenAndScreenshot) {
-  const fs::path replay = Replay("r.txt", {{40, 0}, {1, kZ}, {259, 0}});
+  const fs::path replay = Replay("r.txt", {{40, 0}, {1, Z}, {259, 0}});
   HeadlessFrames(replay, "1-300", "frames");
   fs::create_directories(dir_ / "cap");
   const RunResult r = RunScript(
@@ -100,7 +100,7 @@ TEST_F(RealWindow, ShowsTheHeadlessPicturesThroughResizeFullScreenAndScreenshot)
 // Out of focus the game stands still; back in focus it goes on at the tick
 // where it stood, so the later pictures are still those of their ticks.
 TEST_F(RealWindow, LosingFocusStopsTheGameUntilItComesBack) {
-  const fs::path replay = Replay("r.txt", {{40, 0}, {1, kZ}, {159, 0}});
+  const fs::path replay = Replay("r.txt", {{40, 0}, {1, Z}, {159, 0}});
   HeadlessFrames(replay, "20,100,150", "frames");
   fs::create_directories(dir_ / "cap");
   const RunResult r = RunScript(
@@ -179,7 +179,7 @@ TEST_P(RunningFault, TheGameRunsOnSilently) {
     fs::remove(dir_ / "pakumo_title.mid");
     fs::remove(dir_ / "pakumo_game.mid");
   }
-  const fs::path replay = Replay("r.txt", {{40, 0}, {1, kZ}, {39, 0}});
+  const fs::path replay = Replay("r.txt", {{40, 0}, {1, Z}, {39, 0}});
   HeadlessFrames(replay, "80", "frames");
   fs::create_directories(dir_ / "cap");
   const RunResult r = RunScript(

@@ -91,23 +91,23 @@ struct PictureShape {
 inline constexpr PictureShape Shapes[PictureCount] = {
     {400, 400, 0, 0, false, {}},                    // background
     {160, 80, 40, 40, true, colours::White},        // packen
-    {3, 40, 1, 40, true, colours::White},           // bar
-    {90, 15, 15, 15, true, colours::White},         // kudamono
-    {100, 50, 0, 0, true, colours::Black},          // get
-    {40, 20, 20, 20, true, colours::White},         // inochi
-    {213, 60, 213, 30, true, colours::Lime},        // endinttitle
-    {200, 20, 20, 20, true, colours::Black},        // suuchi
-    {120, 40, 120, 20, true, colours::Black},       // yourscore:
+    {3, 40, 1, 40, true, colours::White},           // stamina bar
+    {90, 15, 15, 15, true, colours::White},         // fruit
+    {100, 50, 0, 0, true, colours::Black},          // get sign
+    {40, 20, 20, 20, true, colours::White},         // lives
+    {213, 60, 213, 30, true, colours::Lime},        // result headings
+    {200, 20, 20, 20, true, colours::Black},        // digits
+    {120, 40, 120, 20, true, colours::Black},       // score labels
     {400, 100, 0, 0, true, colours::Lime},          // title
-    {400, 50, 0, 0, true, colours::Lime},           // push the z key !
+    {400, 50, 0, 0, true, colours::Lime},           // prompt
     {120, 40, 0, 0, true, colours::White},          // warning
     {400, 440, 0, 0, false, {}},                    // shutter
     {60, 30, 0, 0, true, colours::White},           // pikori
     {60, 80, 0, 0, true, colours::Lime},            // sachan
-    {160, 80, 40, 40, true, colours::Black},        // bakuhatu
+    {160, 80, 40, 40, true, colours::Black},        // explosion
     {40, 40, 0, 0, true, colours::White},           // wiv
-    {25, 24, 0, 0, true, colours::White},           // hart
-    {400, 600, 0, 0, true, Bg2Sky},                 // bg2
+    {25, 24, 0, 0, true, colours::White},           // heart
+    {400, 600, 0, 0, true, Bg2Sky},                 // tall background
 };
 
 constexpr int Bg2HillRows = 85;  // the placeholder's hills: its bottom 85 rows
@@ -126,7 +126,7 @@ inline Picture Placeholder(int index) {
     for (int x = 0; x < p.width; ++x) {
       const int pattern = (y / p.PatternHeight()) * columns + x / p.PatternWidth();
       Rgb c = PatternColour(index, pattern);
-      if (index == PicBg2 && y < p.height - Bg2HillRows) c = Bg2Sky;  // transparent sky
+      if (index == PicTallBackground && y < p.height - Bg2HillRows) c = Bg2Sky;  // transparent sky
       p.pixels[static_cast<std::size_t>(y * p.width + x)] = c.packed();
     }
   }
@@ -168,9 +168,9 @@ inline bool PixelsPainted() {
   canvas.FillSurface();
   const bool filled = surface.At(5, 5) == colours::Black;
   ImageList list;
-  list.Add(Placeholder(PicHart));
+  list.Add(Placeholder(PicHeart));
   list.Draw(surface, 0, 0, 1, 1);
-  const bool drawn = surface.At(1, 1) == PatternColour(PicHart, 0);
+  const bool drawn = surface.At(1, 1) == PatternColour(PicHeart, 0);
   return outline && flooded && filled && drawn;
 }
 

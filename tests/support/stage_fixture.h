@@ -83,23 +83,23 @@ inline ImageList PlaceholderPictures() {
   const std::array<Size, PictureCount> sizes = {{
       {400, 400, 0, 0, std::nullopt},         // background
       {160, 80, 40, 40, colours::White},      // packen
-      {3, 40, 1, 40, colours::White},         // bar
-      {90, 15, 15, 15, colours::White},       // kudamono
-      {100, 50, 0, 0, colours::Black},        // get
-      {40, 20, 20, 20, colours::White},       // inochi
-      {213, 60, 213, 30, colours::Lime},      // endinttitle
-      {200, 20, 20, 20, colours::Black},      // suuchi
-      {120, 40, 120, 20, colours::Black},     // yourscore:
+      {3, 40, 1, 40, colours::White},         // stamina bar
+      {90, 15, 15, 15, colours::White},       // fruit
+      {100, 50, 0, 0, colours::Black},        // get sign
+      {40, 20, 20, 20, colours::White},       // lives
+      {213, 60, 213, 30, colours::Lime},      // result headings
+      {200, 20, 20, 20, colours::Black},      // digits
+      {120, 40, 120, 20, colours::Black},     // score labels
       {400, 100, 0, 0, colours::Lime},        // title
-      {400, 50, 0, 0, colours::Lime},         // push the z key !
+      {400, 50, 0, 0, colours::Lime},         // prompt
       {120, 40, 0, 0, colours::White},        // warning
       {400, 440, 0, 0, std::nullopt},         // shutter
       {60, 30, 0, 0, colours::White},         // pikori
       {60, 80, 0, 0, colours::Lime},          // sachan
-      {160, 80, 40, 40, colours::Black},      // bakuhatu
+      {160, 80, 40, 40, colours::Black},      // explosion
       {40, 40, 0, 0, colours::White},         // wiv
-      {25, 24, 0, 0, colours::White},         // hart
-      {400, 600, 0, 0, sky},                  // bg2
+      {25, 24, 0, 0, colours::White},         // heart
+      {400, 600, 0, 0, sky},                  // tall background
   }};
   ImageList list;
   for (const Size& size : sizes) {

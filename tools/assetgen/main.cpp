@@ -17,8 +17,8 @@ using namespace assetgen;
 
 namespace {
 
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* BoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* RegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 bool WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -52,7 +52,7 @@ Image ContactSheet(const std::vector<Image>& pictures, const Font& font) {
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const Image& p = pictures[i];
     const auto [px, py] = places[i];
-    const pakumo::PictureSpec& item = pakumo::kPictureSpecs[i];
+    const pakumo::PictureEntry& item = pakumo::PictureCatalogue[i];
     char text[64];
     std::snprintf(text, sizeof text, "%02d %.*s", item.index, static_cast<int>(item.name.size()),
                   item.name.data());
@@ -89,10 +89,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  const Font bold(kBoldFont);
-  const Font regular(kRegularFont);
+  const Font bold(BoldFont);
+  const Font regular(RegularFont);
   const std::vector<Image> pictures = DrawPictures(Fonts{bold, regular});
-  for (const pakumo::PictureSpec& item : pakumo::kPictureSpecs) {
+  for (const pakumo::PictureEntry& item : pakumo::PictureCatalogue) {
     const Image& p = pictures[static_cast<std::size_t>(item.index)];
     if (p.width() != item.width || p.height() != item.height) {
       std::fprintf(stderr, "pakumo_assetgen: picture %d is %dx%d, not %dx%d\n", item.index, p.width(),
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   }
 
   const auto sounds = MakeSounds();
-  for (const pakumo::SoundSpec& item : pakumo::kSoundSpecs) {
+  for (const pakumo::SoundEntry& item : pakumo::SoundCatalogue) {
     const fs::path path = sounds_dir / std::string(item.file);
     if (!WriteBytes(path, sounds[static_cast<std::size_t>(item.index)])) {
       std::fprintf(stderr, "pakumo_assetgen: cannot write %s\n", path.string().c_str());
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   const struct {
     std::string_view file;
     std::vector<std::uint8_t> bytes;
-  } tunes[] = {{pakumo::kTitleTuneFile, TitleTune()}, {pakumo::kGameTuneFile, GameTune()}};
+  } tunes[] = {{pakumo::TitleTuneFile, TitleTune()}, {pakumo::GameTuneFile, GameTune()}};
   for (const auto& t : tunes) {
     const fs::path path = music_dir / std::string(t.file);
     if (!WriteBytes(path, t.bytes)) {

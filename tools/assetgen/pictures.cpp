@@ -13,12 +13,12 @@
 namespace assetgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double Pi = 3.14159265358979323846;
 
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kLime{0, 255, 0};
-constexpr Rgb kSky{191, 255, 255};
+constexpr Rgb White{255, 255, 255};
+constexpr Rgb Black{0, 0, 0};
+constexpr Rgb Lime{0, 255, 0};
+constexpr Rgb Sky{191, 255, 255};
 
 struct Palette {
   Rgb base, light, shade, outline, shine;
@@ -112,11 +112,11 @@ void Disc(Image& img, double cx, double cy, double r, Rgb c) {
 
 // ------------------------------------------------------------- creature ---
 
-constexpr Palette kYellowBody{{255, 212, 0}, {255, 238, 110}, {236, 160, 0}, {104, 56, 0}, {255, 252, 214}};
-constexpr Palette kMagentaBody{{246, 78, 196}, {255, 156, 228}, {196, 30, 150}, {96, 0, 70}, {255, 226, 246}};
-constexpr Rgb kMouthRed{218, 24, 36};
-constexpr Rgb kMouthDeep{140, 0, 28};
-constexpr Rgb kEyeGlint{255, 250, 226};
+constexpr Palette YellowBody{{255, 212, 0}, {255, 238, 110}, {236, 160, 0}, {104, 56, 0}, {255, 252, 214}};
+constexpr Palette MagentaBody{{246, 78, 196}, {255, 156, 228}, {196, 30, 150}, {96, 0, 70}, {255, 226, 246}};
+constexpr Rgb MouthRed{218, 24, 36};
+constexpr Rgb MouthDeep{140, 0, 28};
+constexpr Rgb EyeGlint{255, 250, 226};
 
 enum class Mouth { Narrow, Middle, Wide, Up };
 
@@ -140,28 +140,28 @@ void DrawCreature(Image& img, int ox, int oy, int size, const Palette& pal, Mout
       ey = 17 * k;
       break;
   }
-  const double dir_rad = dir * kPi / 180, half_rad = half * kPi / 180;
+  const double dir_rad = dir * Pi / 180, half_rad = half * Pi / 180;
   auto in_disc = [=](double x, double y) { return std::hypot(x - cx, y - cy) <= r; };
   auto in_mouth = [=](double x, double y) {
     if (!in_disc(x, y)) return false;
     const double dx = x - ax, dy = y - ay;
     double a = std::atan2(dy, dx) - dir_rad;
-    while (a > kPi) a -= 2 * kPi;
-    while (a < -kPi) a += 2 * kPi;
+    while (a > Pi) a -= 2 * Pi;
+    while (a < -Pi) a += 2 * Pi;
     return std::fabs(a) <= half_rad;
   };
   std::vector<Shape> shapes;
   shapes.push_back({in_disc, BallShade(cx, cy, r, r, pal, size >= 30), pal.outline});
   shapes.push_back({in_mouth,
                    [=](double x, double y) {
-                     return std::hypot(x - ax, y - ay) < 0.42 * r ? kMouthDeep : kMouthRed;
+                     return std::hypot(x - ax, y - ay) < 0.42 * r ? MouthDeep : MouthRed;
                    },
                    pal.outline, true});
   DrawShapes(img, ox, oy, size, size, shapes);
   // The eye, with a glint on the bigger sprites.
   const double er = std::max(1.2, 2.75 * k);
-  Disc(img, ox + ex, oy + ey, er, kBlack);
-  if (size >= 30) img.Put(ox + static_cast<int>(ex + 0.8), oy + static_cast<int>(ey - 1.2), kEyeGlint);
+  Disc(img, ox + ex, oy + ey, er, Black);
+  if (size >= 30) img.Put(ox + static_cast<int>(ex + 0.8), oy + static_cast<int>(ey - 1.2), EyeGlint);
 }
 
 // ---------------------------------------------------------------- fruit ---
@@ -170,20 +170,20 @@ struct FruitColours {
   Palette body;
   Rgb leaf, leaf_dark;
 };
-constexpr Rgb kStem{104, 58, 18};
-constexpr FruitColours kRedApple{{{226, 32, 40}, {255, 112, 100}, {164, 10, 30}, {88, 0, 16}, {255, 228, 218}},
+constexpr Rgb Stem{104, 58, 18};
+constexpr FruitColours RedApple{{{226, 32, 40}, {255, 112, 100}, {164, 10, 30}, {88, 0, 16}, {255, 228, 218}},
                                  {70, 176, 48}, {26, 104, 30}};
-constexpr FruitColours kGreenApple{{{70, 190, 50}, {150, 230, 100}, {34, 134, 36}, {8, 68, 20}, {234, 255, 214}},
+constexpr FruitColours GreenApple{{{70, 190, 50}, {150, 230, 100}, {34, 134, 36}, {8, 68, 20}, {234, 255, 214}},
                                    {40, 140, 40}, {10, 80, 20}};
-constexpr FruitColours kYellowGreenApple{
+constexpr FruitColours YellowGreenApple{
     {{186, 216, 40}, {226, 246, 122}, {136, 166, 20}, {78, 88, 0}, {250, 255, 220}},
     {70, 176, 48}, {26, 104, 30}};
-constexpr Palette kOrange{{255, 150, 20}, {255, 206, 110}, {226, 100, 0}, {140, 58, 0}, {255, 240, 200}};
+constexpr Palette OrangeFruit{{255, 150, 20}, {255, 206, 110}, {226, 100, 0}, {140, 58, 0}, {255, 240, 200}};
 
 void Leaf(Image& img, int ox, int oy, const FruitColours& c) {
-  img.Put(ox + 7, oy + 1, kStem);
-  img.Put(ox + 7, oy + 2, kStem);
-  img.Put(ox + 7, oy + 3, kStem);
+  img.Put(ox + 7, oy + 1, Stem);
+  img.Put(ox + 7, oy + 2, Stem);
+  img.Put(ox + 7, oy + 3, Stem);
   const int leaf[][2] = {{8, 2}, {9, 1}, {10, 1}, {11, 1}, {9, 2}, {10, 2}};
   for (const auto& p : leaf) img.Put(ox + p[0], oy + p[1], c.leaf);
   img.Put(ox + 12, oy + 1, c.leaf_dark);
@@ -203,10 +203,10 @@ void Apple(Image& img, int ox, const FruitColours& c) {
 
 void Orange(Image& img, int ox) {
   DrawShapes(img, ox, 0, 15, 15,
-            {{InEllipse(7.5, 8.6, 6.5, 6.2), BallShade(7.5, 8.6, 6.5, 6.2, kOrange), kOrange.outline}});
+            {{InEllipse(7.5, 8.6, 6.5, 6.2), BallShade(7.5, 8.6, 6.5, 6.2, OrangeFruit), OrangeFruit.outline}});
   // Dimples of the peel.
   const int dots[][2] = {{9, 7}, {6, 10}, {10, 11}, {11, 8}, {8, 12}};
-  for (const auto& d : dots) img.Put(ox + d[0], ox * 0 + d[1], kOrange.shade);
+  for (const auto& d : dots) img.Put(ox + d[0], ox * 0 + d[1], OrangeFruit.shade);
   // The calyx: a little green star on top.
   const Rgb green{70, 170, 40}, dark{26, 100, 24};
   img.Put(ox + 7, 2, dark);
@@ -219,27 +219,27 @@ void Orange(Image& img, int ox) {
 }
 
 void SquashedApple(Image& img, int ox, const FruitColours& c) {
-  static constexpr int kRagged[15] = {0, 1, 0, 2, 1, 0, 1, 2, 0, 1, 0, 2, 1, 0, 0};
+  static constexpr int Ragged[15] = {0, 1, 0, 2, 1, 0, 1, 2, 0, 1, 0, 2, 1, 0, 0};
   auto inside = [](double x, double y) {
     const double dx = (x - 7.5) / 7.2;
     if (std::fabs(dx) > 1) return false;
     const double top = 10.2 - 3.2 * std::sqrt(1 - dx * dx);
-    const double bottom = 12.4 + kRagged[std::clamp(static_cast<int>(x), 0, 14)];
+    const double bottom = 12.4 + Ragged[std::clamp(static_cast<int>(x), 0, 14)];
     return y >= top && y <= bottom;
   };
   DrawShapes(img, ox, 0, 15, 15, {{inside, BallShade(7.5, 10.5, 7.2, 3.8, c.body), c.body.outline}});
   // The flattened stem and leaf.
-  img.Put(ox + 6, 6, kStem);
-  img.Put(ox + 5, 6, kStem);
+  img.Put(ox + 6, 6, Stem);
+  img.Put(ox + 5, 6, Stem);
   img.Put(ox + 8, 6, c.leaf);
   img.Put(ox + 9, 6, c.leaf_dark);
 }
 
 // ------------------------------------------------------------ lettering ---
 
-constexpr Rgb kBlue{24, 72, 255};
-constexpr Rgb kBlueLight{104, 160, 255};
-constexpr Rgb kNavy{0, 0, 122};
+constexpr Rgb Blue{24, 72, 255};
+constexpr Rgb BlueLight{104, 160, 255};
+constexpr Rgb Navy{0, 0, 122};
 
 struct Lettering {
   Rgb fill, top_fill;   // rows above `top_share` of the height use top_fill
@@ -250,7 +250,7 @@ struct Lettering {
   int shadow_dx, shadow_dy;
 };
 
-constexpr Lettering kBlueLettering{kBlue, kBlueLight, 0.38, kWhite, 1, std::nullopt, 0, 0};
+constexpr Lettering BlueLettering{Blue, BlueLight, 0.38, White, 1, std::nullopt, 0, 0};
 
 // Total extra width and height the decoration adds around the ink.
 std::pair<int, int> Extra(const Lettering& l) {
@@ -279,11 +279,11 @@ void TextInBox(Image& img, const Font& font, std::string_view text, int bx, int 
 // --------------------------------------------------------------- pictures ---
 
 Image Packen() {
-  Image img(160, 80, kWhite);
+  Image img(160, 80, White);
   const Mouth poses[4] = {Mouth::Narrow, Mouth::Middle, Mouth::Wide, Mouth::Up};
   for (int i = 0; i < 4; ++i) {
-    Image cell(40, 40, kWhite);
-    DrawCreature(cell, 0, 0, 40, kYellowBody, poses[i]);
+    Image cell(40, 40, White);
+    DrawCreature(cell, 0, 0, 40, YellowBody, poses[i]);
     img.Blit(cell, 40 * i, 0);
     img.Blit(cell.MirroredX(), 40 * i, 40);
   }
@@ -291,7 +291,7 @@ Image Packen() {
 }
 
 Image Bar() {
-  Image img(3, 40, kWhite);
+  Image img(3, 40, White);
   const Rgb magenta{255, 0, 255}, green{0, 255, 0}, maroon{128, 0, 0};
   for (int y = 1; y <= 38; ++y) img.Put(0, y, magenta);
   for (int x = 1; x <= 2; ++x) {
@@ -303,19 +303,19 @@ Image Bar() {
 }
 
 Image Kudamono() {
-  Image img(90, 15, kWhite);
-  Apple(img, 0, kRedApple);
-  Apple(img, 15, kGreenApple);
-  Apple(img, 30, kYellowGreenApple);
+  Image img(90, 15, White);
+  Apple(img, 0, RedApple);
+  Apple(img, 15, GreenApple);
+  Apple(img, 30, YellowGreenApple);
   Orange(img, 45);
-  SquashedApple(img, 60, kRedApple);
-  SquashedApple(img, 75, kYellowGreenApple);
+  SquashedApple(img, 60, RedApple);
+  SquashedApple(img, 75, YellowGreenApple);
   return img;
 }
 
 Image Get(const Fonts& f) {
-  Image img(100, 50, kBlack);
-  const Lettering l{{255, 0, 255}, {255, 136, 255}, 0.4, Rgb{0, 0, 230}, 2, kNavy, 2, 2};
+  Image img(100, 50, Black);
+  const Lettering l{{255, 0, 255}, {255, 136, 255}, 0.4, Rgb{0, 0, 230}, 2, Navy, 2, 2};
   TextInBox(img, f.bold, "!GET!", 2, 3, 96, 44, l);
   return img;
 }
@@ -328,26 +328,26 @@ void SmallHeart(Image& img, int x, int y, Rgb c) {
 }
 
 Image Inochi() {
-  Image img(40, 20, kWhite);
+  Image img(40, 20, White);
   const Rgb heart{236, 0, 196};
   for (int i = 0; i < 2; ++i) {
-    DrawCreature(img, 20 * i, 0, 20, kYellowBody, Mouth::Middle);
+    DrawCreature(img, 20 * i, 0, 20, YellowBody, Mouth::Middle);
     SmallHeart(img, 20 * i + 3 + i, 9 + i, heart);
   }
   return img;
 }
 
 Image EndintTitle(const Fonts& f) {
-  Image img(213, 60, kLime);
-  TextInBox(img, f.bold, "StageClear!", 2, 0, 209, 30, kBlueLettering);
-  TextInBox(img, f.bold, "GameOver...", 2, 30, 209, 30, kBlueLettering);
+  Image img(213, 60, Lime);
+  TextInBox(img, f.bold, "StageClear!", 2, 0, 209, 30, BlueLettering);
+  TextInBox(img, f.bold, "GameOver...", 2, 30, 209, 30, BlueLettering);
   return img;
 }
 
 Image Suuchi(const Fonts& f) {
-  Image img(200, 20, kBlack);
+  Image img(200, 20, Black);
   // Every digit at the same height, so the numbers line up.
-  const auto [ex, ey] = Extra(kBlueLettering);
+  const auto [ex, ey] = Extra(BlueLettering);
   double size = 40;
   for (; size > 4; size -= 0.25) {
     bool fits = true;
@@ -362,15 +362,15 @@ Image Suuchi(const Fonts& f) {
     const char ch = static_cast<char>('0' + d);
     const Mask m = f.bold.Render(std::string_view(&ch, 1), size);
     const int y = (20 - zero.height - ey) / 2 + (zero.height - m.height);
-    DrawLettering(img, m, 20 * d + (20 - m.width - ex) / 2, y, kBlueLettering);
+    DrawLettering(img, m, 20 * d + (20 - m.width - ex) / 2, y, BlueLettering);
   }
   return img;
 }
 
 Image YourScore(const Fonts& f) {
-  Image img(120, 40, kBlack);
+  Image img(120, 40, Black);
   // Both labels at one size, on one baseline, left-aligned.
-  const auto [ex, ey] = Extra(kBlueLettering);
+  const auto [ex, ey] = Extra(BlueLettering);
   double size = 30;
   Mask a, b;
   for (; size > 4; size -= 0.25) {
@@ -379,27 +379,27 @@ Image YourScore(const Fonts& f) {
     if (std::max(a.width, b.width) <= 118 - ex && a.height <= 20 - ey) break;
   }
   const int y = (20 - ey - a.height) / 2;
-  DrawLettering(img, a, 1, y, kBlueLettering);
-  DrawLettering(img, b, 1, 20 + y, kBlueLettering);
+  DrawLettering(img, a, 1, y, BlueLettering);
+  DrawLettering(img, b, 1, 20 + y, BlueLettering);
   return img;
 }
 
 Image Title(const Fonts& f) {
-  Image img(400, 100, kLime);
-  const Lettering l{kBlue, kBlueLight, 0.42, kWhite, 3, kNavy, 4, 4};
+  Image img(400, 100, Lime);
+  const Lettering l{Blue, BlueLight, 0.42, White, 3, Navy, 4, 4};
   TextInBox(img, f.bold, "pakumo!", 4, 2, 392, 96, l, 2);
   return img;
 }
 
 Image PushZ(const Fonts& f) {
-  Image img(400, 50, kLime);
-  const Lettering l{kBlue, kBlue, 0, kWhite, 1, std::nullopt, 0, 0};
+  Image img(400, 50, Lime);
+  const Lettering l{Blue, Blue, 0, White, 1, std::nullopt, 0, 0};
   TextInBox(img, f.bold, "Push the Z key !", 6, 4, 388, 42, l);
   return img;
 }
 
 Image Warning(const Fonts& f) {
-  Image img(120, 40, kWhite);
+  Image img(120, 40, White);
   const Lettering l{{226, 16, 16}, {255, 96, 72}, 0.4, Rgb{112, 0, 0}, 1, std::nullopt, 0, 0};
   TextInBox(img, f.bold, "Warning", 2, 2, 116, 36, l);
   return img;
@@ -426,17 +426,17 @@ Image Shutter(const Fonts& f) {
   // The creature in the middle, on a clear round plate.
   Disc(img, 200, 220, 25, dark);
   Disc(img, 200, 220, 23, light);
-  Image creature(40, 40, kWhite);
-  DrawCreature(creature, 0, 0, 40, kYellowBody, Mouth::Narrow);
-  img.Blit(creature, 180, 200, kWhite);
+  Image creature(40, 40, White);
+  DrawCreature(creature, 0, 0, 40, YellowBody, Mouth::Narrow);
+  img.Blit(creature, 180, 200, White);
   // The name, small, in the lower right corner, clear of the diagonal.
   const Mask name = f.bold.Fit("pakumo!", 80, 14);
-  Paint(img, name, 358 - name.width, 426 - name.height, kBlack);
+  Paint(img, name, 358 - name.width, 426 - name.height, Black);
   return img;
 }
 
 Image Pikori() {
-  Image img(60, 30, kWhite);
+  Image img(60, 30, White);
   const Palette body{{228, 40, 200}, {255, 130, 236}, {170, 0, 150}, {84, 0, 72}, {255, 220, 250}};
   const Palette head{{226, 30, 30}, {255, 120, 100}, {160, 0, 20}, {96, 0, 8}, {255, 226, 220}};
   const Palette beak{{255, 214, 0}, {255, 240, 130}, {226, 150, 0}, {120, 70, 0}, {255, 250, 220}};
@@ -467,14 +467,14 @@ Image Pikori() {
     }
   // Eye.
   Disc(img, 12.5, 9.5, 2.3, Rgb{255, 248, 220});
-  img.Put(11, 9, kBlack);
-  img.Put(11, 10, kBlack);
+  img.Put(11, 9, Black);
+  img.Put(11, 10, Black);
   return img;
 }
 
 Image Sachan() {
-  Image img(60, 80, kLime);
-  const Rgb black = kBlack;
+  Image img(60, 80, Lime);
+  const Rgb black = Black;
   const Rgb rim{72, 72, 100};
   const Rgb edge{36, 30, 52};
   auto rounded = [](double x, double y) {
@@ -507,7 +507,7 @@ Image Sachan() {
   const Rgb red{232, 24, 40};
   shapes.push_back({grin, [=](double x, double y) {
                      const double top = 32 + 0.012 * (x - 30) * (x - 30);
-                     return y < top + 2.2 ? kWhite : red;
+                     return y < top + 2.2 ? White : red;
                    },
                    Rgb{120, 0, 20}, true});
   // The emblem: a gold ring round a red disc.
@@ -519,7 +519,7 @@ Image Sachan() {
   // A star in the emblem.
   std::vector<std::pair<double, double>> star;
   for (int i = 0; i < 10; ++i) {
-    const double a = -kPi / 2 + i * kPi / 5, rr = (i % 2 == 0) ? 5.0 : 2.1;
+    const double a = -Pi / 2 + i * Pi / 5, rr = (i % 2 == 0) ? 5.0 : 2.1;
     star.push_back({30 + rr * std::cos(a), 57.8 + rr * std::sin(a)});
   }
   img.Shade(22, 50, 38, 66, 0, 0, [&](double x, double y) -> std::optional<Rgb> {
@@ -531,15 +531,15 @@ Image Sachan() {
     img.Shade(0, 0, 60, 80, 0, 0, [&](double x, double y) -> std::optional<Rgb> {
       const double dx = (x - ex) / 5.2, dy = (y - 22.5) / 6.2;
       if (dx * dx + dy * dy > 1) return std::nullopt;
-      if (std::hypot(x - ex - 0.5, y - 25) < 2.7) return kBlack;
-      return kWhite;
+      if (std::hypot(x - ex - 0.5, y - 25) < 2.7) return Black;
+      return White;
     });
   }
   return img;
 }
 
 Image Bakuhatu() {
-  Image img(160, 80, kBlack);
+  Image img(160, 80, Black);
   Rng rng(0x0ba4a7u);
   const Rgb white{255, 255, 255}, pale{255, 244, 150}, yellow{255, 214, 40}, orange{255, 146, 16},
       red{220, 44, 12}, dark_red{138, 26, 8}, smoke{112, 56, 44}, rim{150, 30, 6};
@@ -549,7 +549,7 @@ Image Bakuhatu() {
     if (f < 4) {
       // A growing fireball with a ragged rim.
       const double r0 = 6.5 + 3.4 * f;
-      const double p1 = rng.Range(0, 2 * kPi), p2 = rng.Range(0, 2 * kPi);
+      const double p1 = rng.Range(0, 2 * Pi), p2 = rng.Range(0, 2 * Pi);
       auto radius = [=](double x, double y) {
         const double a = std::atan2(y - 20, x - 20);
         return r0 * (1 + 0.11 * std::sin(5 * a + p1) + 0.07 * std::sin(9 * a + p2));
@@ -570,7 +570,7 @@ Image Bakuhatu() {
       const int g = f - 4;
       const int blobs = 7;
       for (int b = 0; b < blobs; ++b) {
-        const double a = 2 * kPi * b / blobs + 0.4 * g + 0.3 * std::sin(b * 2.1);
+        const double a = 2 * Pi * b / blobs + 0.4 * g + 0.3 * std::sin(b * 2.1);
         const double dist = 7 + 3.6 * g + 1.5 * std::sin(b * 1.7);
         const double br = 6.6 - 1.35 * g + 0.8 * std::sin(b * 3.3);
         const double bx = 20 + dist * std::cos(a), by = 20 + dist * std::sin(a);
@@ -595,7 +595,7 @@ Image Bakuhatu() {
       // Embers: single hot pixels further out.
       const int embers = 9 + 3 * (f - 4);
       for (int e = 0; e < embers; ++e) {
-        const double a = rng.Range(0, 2 * kPi);
+        const double a = rng.Range(0, 2 * Pi);
         const double d = rng.Range(8, 12 + 2.2 * (f - 3));
         const int x = static_cast<int>(20 + d * std::cos(a)), y = static_cast<int>(20 + d * std::sin(a));
         if (x < 1 || y < 1 || x > 38 || y > 38) continue;
@@ -609,13 +609,13 @@ Image Bakuhatu() {
 }
 
 Image Wiv() {
-  Image img(40, 40, kWhite);
-  DrawCreature(img, 0, 0, 40, kMagentaBody, Mouth::Middle);
+  Image img(40, 40, White);
+  DrawCreature(img, 0, 0, 40, MagentaBody, Mouth::Middle);
   return img;
 }
 
 Image Hart() {
-  Image img(25, 24, kWhite);
+  Image img(25, 24, White);
   const Palette red{{232, 22, 52}, {255, 122, 134}, {168, 0, 36}, {94, 0, 20}, {255, 232, 232}};
   auto inside = [](double x, double y) {
     const double u = (x - 12.5) / 10.6, v = 1.22 - (y - 0.5) / 10.2;
@@ -634,16 +634,16 @@ Image Hart() {
 
 // ------------------------------------------------------------ landscape ---
 
-constexpr Rgb kStreakCyan{166, 236, 255};
-constexpr Rgb kStreakGreen{206, 255, 214};
-constexpr Rgb kStreakWhite{240, 255, 252};
+constexpr Rgb StreakCyan{166, 236, 255};
+constexpr Rgb StreakGreen{206, 255, 214};
+constexpr Rgb StreakWhite{240, 255, 252};
 
 // The streaked sky of the tall picture's 600 rows (the 400-row backdrop is
 // its bottom part): streaks on rows 1..406, none on row 200 so that the
 // backdrop's first row is plain sky.
 void Streaks(Image& img, int row_offset) {
   Rng rng(0x51c7u);
-  const Rgb colours[3] = {kStreakCyan, kStreakGreen, kStreakWhite};
+  const Rgb colours[3] = {StreakCyan, StreakGreen, StreakWhite};
   for (int i = 0; i < 150; ++i) {
     const int y = 1 + rng.Below(404);
     const int thick = 1 + rng.Below(3);
@@ -700,22 +700,22 @@ void Hills(Image& img, int row_offset, const HillColours& c) {
   }
 }
 
-constexpr HillColours kDayHills{{150, 176, 204}, {178, 200, 222}, {126, 184, 128}, {160, 208, 150},
+constexpr HillColours DayHills{{150, 176, 204}, {178, 200, 222}, {126, 184, 128}, {160, 208, 150},
                                 {96, 158, 104},  {128, 186, 124}, {78, 136, 88}};
-constexpr HillColours kEveningHills{{156, 174, 204}, {184, 198, 222}, {132, 182, 124}, {166, 206, 146},
+constexpr HillColours EveningHills{{156, 174, 204}, {184, 198, 222}, {132, 182, 124}, {166, 206, 146},
                                     {102, 156, 100}, {134, 184, 120}, {84, 134, 84}};
 
 Image Background() {
-  Image img(400, 400, kSky);
+  Image img(400, 400, Sky);
   Streaks(img, 200);
-  Hills(img, 0, kDayHills);
+  Hills(img, 0, DayHills);
   return img;
 }
 
 Image Bg2() {
-  Image img(400, 600, kSky);
+  Image img(400, 600, Sky);
   Streaks(img, 0);
-  Hills(img, 200, kEveningHills);
+  Hills(img, 200, EveningHills);
   return img;
 }
 

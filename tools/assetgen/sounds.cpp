@@ -11,8 +11,8 @@
 namespace assetgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2 * kPi;
+constexpr double Pi = 3.14159265358979323846;
+constexpr double TwoPi = 2 * Pi;
 
 using Signal = std::vector<double>;
 
@@ -49,8 +49,8 @@ Signal Powan(int rate, int n) {
   double phase = 0;
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / rate;  // 0 .. 0.05 s
-    const double f = 520 + 700 * std::sin(kPi * std::min(1.0, t / 0.05));
-    phase += kTwoPi * f / rate;
+    const double f = 520 + 700 * std::sin(Pi * std::min(1.0, t / 0.05));
+    phase += TwoPi * f / rate;
     const double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.02);
     s[static_cast<std::size_t>(i)] = env * (std::sin(phase) + 0.25 * std::sin(2 * phase));
   }
@@ -76,7 +76,7 @@ void AddNote(Signal& s, int rate, double hz, double start, double length, double
     const double t = static_cast<double>(i) / rate;
     const double release = std::min(1.0, (length - t) / 0.02);
     const double env = std::min(1.0, t / 0.004) * std::exp(-t * decay) * release;
-    phase += kTwoPi * hz / rate;
+    phase += TwoPi * hz / rate;
     s[at] += volume * env * wave(phase);
   }
 }
@@ -104,7 +104,7 @@ Signal WarningBeep(int rate, int n) {
   Signal s(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / rate;
-    const double p = kTwoPi * 880 * t;
+    const double p = TwoPi * 880 * t;
     s[static_cast<std::size_t>(i)] = std::sin(p) + 0.3 * std::sin(3 * p);
   }
   Normalise(s, 0.7);
@@ -121,15 +121,15 @@ Signal ShutterRun(int rate, int n) {
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / rate;
     // Motor: a buzzy 95 Hz tone that wobbles a little.
-    hum_phase += kTwoPi * (95 + 3 * std::sin(kTwoPi * 1.5 * t)) / rate;
-    const double hum = 0.16 * (std::fmod(hum_phase / kTwoPi, 1.0) * 2 - 1);
+    hum_phase += TwoPi * (95 + 3 * std::sin(TwoPi * 1.5 * t)) / rate;
+    const double hum = 0.16 * (std::fmod(hum_phase / TwoPi, 1.0) * 2 - 1);
     // Ratchet: each click a burst of filtered noise and a short metal ring.
     const int since = i % click_every;
     const double ct = static_cast<double>(since) / rate;
     const double noise = rng.Range(-1, 1);
     lp += 0.35 * (noise - lp);
     const double click = std::exp(-ct / 0.004) * (0.9 * (noise - lp)) +
-                         0.35 * std::exp(-ct / 0.012) * std::sin(kTwoPi * 2300 * ct);
+                         0.35 * std::exp(-ct / 0.012) * std::sin(TwoPi * 2300 * ct);
     // Rattle in between.
     const double rattle = 0.05 * lp;
     s[static_cast<std::size_t>(i)] = hum + click + rattle;
@@ -162,8 +162,8 @@ Signal Fall(int rate, int n) {
   double phase = 0;
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / rate;  // 0 .. 1 s
-    const double f = 1700 * std::pow(220.0 / 1700.0, t) * (1 + 0.012 * std::sin(kTwoPi * 7 * t));
-    phase += kTwoPi * f / rate;
+    const double f = 1700 * std::pow(220.0 / 1700.0, t) * (1 + 0.012 * std::sin(TwoPi * 7 * t));
+    phase += TwoPi * f / rate;
     s[static_cast<std::size_t>(i)] = (std::sin(phase) + 0.12 * std::sin(2 * phase)) * (1 - 0.35 * t);
   }
   Normalise(s, 0.8);
@@ -181,11 +181,11 @@ Signal Born(int rate, int n) {
     const double noise = rng.Range(-1, 1);
     // The filter closes as the blast dies away.
     const double cutoff = 180 + 3200 * std::exp(-t / 0.18);
-    const double a = 1 - std::exp(-kTwoPi * cutoff / rate);
+    const double a = 1 - std::exp(-TwoPi * cutoff / rate);
     lp1 += a * (noise - lp1);
     lp2 += a * (lp1 - lp2);
     brown = 0.995 * brown + 0.06 * noise;
-    sub_phase += kTwoPi * (34 + 40 * std::exp(-t / 0.25)) / rate;
+    sub_phase += TwoPi * (34 + 40 * std::exp(-t / 0.25)) / rate;
     const double blast = std::exp(-t / 0.35) * 2.2 * lp2;
     const double rumble = std::exp(-t / 0.9) * (0.9 * brown + 0.5 * std::sin(sub_phase));
     // Crackles while the fire still burns.
@@ -208,7 +208,7 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 }
 void PutTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-std::vector<std::uint8_t> Wav(const pakumo::SoundSpec& item, const Signal& s) {
+std::vector<std::uint8_t> Wav(const pakumo::SoundEntry& item, const Signal& s) {
   if (static_cast<int>(s.size()) != item.samples) {
     std::fprintf(stderr, "pakumo_assetgen: sound %d has %zu samples, not %d\n", item.index, s.size(),
                  item.samples);
@@ -248,7 +248,7 @@ std::vector<std::vector<std::uint8_t>> MakeSounds() {
   using Maker = Signal (*)(int, int);
   const Maker makers[pakumo::SoundCount] = {Powan, Start, WarningBeep, ShutterRun, Tererin, Fall, Born};
   std::vector<std::vector<std::uint8_t>> out;
-  for (const pakumo::SoundSpec& item : pakumo::kSoundSpecs)
+  for (const pakumo::SoundEntry& item : pakumo::SoundCatalogue)
     out.push_back(Wav(item, makers[item.index](item.rate, item.samples)));
   return out;
 }

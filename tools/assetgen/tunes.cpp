@@ -13,10 +13,10 @@
 namespace assetgen {
 namespace {
 
-constexpr int kTicksPerQuarter = 480;
-constexpr int kEighth = kTicksPerQuarter / 2;
-constexpr int kBar = 4 * kTicksPerQuarter;
-constexpr int kDrums = 9;
+constexpr int TicksPerQuarter = 480;
+constexpr int Eighth = TicksPerQuarter / 2;
+constexpr int Bar = 4 * TicksPerQuarter;
+constexpr int Drums = 9;
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "pakumo_assetgen: %s\n", what.c_str());
@@ -157,11 +157,11 @@ void WriteMelody(Track& t, const Tune& tune) {
       if (colon == std::string::npos) Fail("bad melody token " + token);
       const int eighths = std::stoi(token.substr(colon + 1));
       const std::string what = token.substr(0, colon);
-      const int start = static_cast<int>(bar) * kBar + at * kEighth;
-      const int length = eighths * kEighth;
+      const int start = static_cast<int>(bar) * Bar + at * Eighth;
+      const int length = eighths * Eighth;
       if (what != "R") {
         const int accent = (at % 4 == 0) ? 8 : 0;
-        t.Note(0, ParseNote(what), 92 + accent, start, length - (tune.lively ? kEighth / 4 : kEighth / 8));
+        t.Note(0, ParseNote(what), 92 + accent, start, length - (tune.lively ? Eighth / 4 : Eighth / 8));
       }
       at += eighths;
     }
@@ -174,30 +174,30 @@ void WriteAccompaniment(Track& bass, Track& t, const Tune& tune) {
   for (std::size_t bar = 0; bar < tune.chords.size(); ++bar) {
     const Chord c = ParseChord(tune.chords[bar]);
     const std::vector<int> tones = ChordTones(c);
-    const int bar_start = static_cast<int>(bar) * kBar;
+    const int bar_start = static_cast<int>(bar) * Bar;
     const int root3 = 48 + c.root;  // bass octave
     if (tune.lively) {
       // Bouncing octave bass and chord stabs on the off-beats.
       for (int e = 0; e < 8; ++e) {
         const int key = (e % 2 == 0) ? root3 - 12 : root3;
-        bass.Note(1, key, e % 4 == 0 ? 100 : 84, bar_start + e * kEighth, kEighth - 30);
+        bass.Note(1, key, e % 4 == 0 ? 100 : 84, bar_start + e * Eighth, Eighth - 30);
         if (e % 2 == 1)
           for (int tone : tones) {
             int key2 = 60 + ((c.root + tone) % 12);
             if (key2 > 67) key2 -= 12;
-            t.Note(2, key2, 62, bar_start + e * kEighth, kEighth / 2);
+            t.Note(2, key2, 62, bar_start + e * Eighth, Eighth / 2);
           }
       }
     } else {
       // Root and fifth in half notes; the chord broken into rising eighths.
-      bass.Note(1, root3 - 12, 96, bar_start, 2 * kTicksPerQuarter - 40);
-      bass.Note(1, root3 - 12 + 7, 88, bar_start + 2 * kTicksPerQuarter, 2 * kTicksPerQuarter - 40);
+      bass.Note(1, root3 - 12, 96, bar_start, 2 * TicksPerQuarter - 40);
+      bass.Note(1, root3 - 12 + 7, 88, bar_start + 2 * TicksPerQuarter, 2 * TicksPerQuarter - 40);
       const int pattern[8] = {0, 1, 2, 1, 0, 1, 2, 3};
       for (int e = 0; e < 8; ++e) {
         const int idx = pattern[e];
         int key = 60 + c.root + (idx < 3 ? tones[static_cast<std::size_t>(idx)] : 12);
         if (key > 74) key -= 12;
-        t.Note(2, key, e % 4 == 0 ? 72 : 58, bar_start + e * kEighth, kEighth - 20);
+        t.Note(2, key, e % 4 == 0 ? 72 : 58, bar_start + e * Eighth, Eighth - 20);
       }
     }
   }
@@ -206,28 +206,28 @@ void WriteAccompaniment(Track& bass, Track& t, const Tune& tune) {
 void WriteDrums(Track& t, const Tune& tune) {
   const int bars = static_cast<int>(tune.chords.size());
   for (int bar = 0; bar < bars; ++bar) {
-    const int s = bar * kBar;
+    const int s = bar * Bar;
     const bool last_of_phrase = bar % 8 == 7;
     for (int e = 0; e < 8; ++e) {
-      const int at = s + e * kEighth;
+      const int at = s + e * Eighth;
       if (tune.lively) {
-        t.Note(kDrums, 42, e % 2 == 0 ? 76 : 56, at, 60);                       // closed hat
-        if (e == 0 || e == 4 || e == 5) t.Note(kDrums, 36, 104, at, 60);        // kick
-        if (e == 2 || e == 6) t.Note(kDrums, 38, 96, at, 60);                   // snare
-        if (last_of_phrase && e == 7) t.Note(kDrums, 38, 80, at + kEighth / 2, 60);
+        t.Note(Drums, 42, e % 2 == 0 ? 76 : 56, at, 60);                       // closed hat
+        if (e == 0 || e == 4 || e == 5) t.Note(Drums, 36, 104, at, 60);        // kick
+        if (e == 2 || e == 6) t.Note(Drums, 38, 96, at, 60);                   // snare
+        if (last_of_phrase && e == 7) t.Note(Drums, 38, 80, at + Eighth / 2, 60);
       } else {
-        if (e % 2 == 0) t.Note(kDrums, 70, 46, at, 60);                         // maracas
-        if (e == 0 || e == 4) t.Note(kDrums, 36, 80, at, 60);                   // kick
-        if (e == 2 || e == 6) t.Note(kDrums, 37, 64, at, 60);                   // side stick
+        if (e % 2 == 0) t.Note(Drums, 70, 46, at, 60);                         // maracas
+        if (e == 0 || e == 4) t.Note(Drums, 36, 80, at, 60);                   // kick
+        if (e == 2 || e == 6) t.Note(Drums, 37, 64, at, 60);                   // side stick
       }
     }
-    if (bar % 8 == 0) t.Note(kDrums, 49, tune.lively ? 90 : 64, s, 240);        // crash
+    if (bar % 8 == 0) t.Note(Drums, 49, tune.lively ? 90 : 64, s, 240);        // crash
   }
 }
 
 std::vector<std::uint8_t> Build(const Tune& tune) {
   if (tune.chords.size() != tune.melody.size()) Fail(tune.name + ": chords and melody differ in bars");
-  const int end = static_cast<int>(tune.chords.size()) * kBar;
+  const int end = static_cast<int>(tune.chords.size()) * Bar;
 
   Track conductor;
   conductor.Name(tune.name);
@@ -248,7 +248,7 @@ std::vector<std::uint8_t> Build(const Tune& tune) {
   } setup[] = {{&melody, 0, tune.melody_program, 110, 64},
                {&bass, 1, tune.bass_program, 100, 58},
                {&accomp, 2, tune.accomp_program, 80, 76},
-               {&drums, kDrums, 0, 90, 64}};
+               {&drums, Drums, 0, 90, 64}};
   for (const auto& s : setup) {
     s.t->Control(s.ch, 7, s.volume);
     s.t->Control(s.ch, 10, s.pan);
@@ -260,8 +260,8 @@ std::vector<std::uint8_t> Build(const Tune& tune) {
   WriteDrums(drums, tune);
 
   std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 5,
-                                   static_cast<std::uint8_t>(kTicksPerQuarter >> 8),
-                                   static_cast<std::uint8_t>(kTicksPerQuarter & 0xff)};
+                                   static_cast<std::uint8_t>(TicksPerQuarter >> 8),
+                                   static_cast<std::uint8_t>(TicksPerQuarter & 0xff)};
   for (const Track* t : {&conductor, &melody, &bass, &accomp, &drums}) {
     const std::vector<std::uint8_t> chunk = t->Encode(end);
     out.insert(out.end(), chunk.begin(), chunk.end());

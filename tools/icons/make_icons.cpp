@@ -23,19 +23,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_icons: can't read assets/pictures/01_packen.png\n");
     return 1;
   }
-  constexpr int kCell = 40;
+  constexpr int Cell = 40;
   // Icon size and the whole scale of the 40-pixel creature inside it.
   const struct { int size, scale; } icons[] = {{16, 0}, {32, 0}, {48, 1}, {64, 1}, {96, 2},
                                               {128, 3}, {256, 6}};
   for (const auto& icon : icons) {
     std::vector<unsigned char> out(static_cast<std::size_t>(icon.size) * icon.size * 4, 0);
     // Below 40 pixels the creature is sampled down by nearest neighbour.
-    const int drawn = icon.scale > 0 ? kCell * icon.scale : icon.size;
+    const int drawn = icon.scale > 0 ? Cell * icon.scale : icon.size;
     const int offset = (icon.size - drawn) / 2;
     for (int y = 0; y < drawn; ++y) {
       for (int x = 0; x < drawn; ++x) {
-        const int sx = x * kCell / drawn;
-        const int sy = y * kCell / drawn;
+        const int sx = x * Cell / drawn;
+        const int sy = y * Cell / drawn;
         const unsigned char* p = sheet + (static_cast<std::size_t>(sy) * w + sx) * 4;
         if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;  // the key colour
         unsigned char* q = out.data() + (static_cast<std::size_t>(y + offset) * icon.size + x + offset) * 4;

@@ -12,13 +12,13 @@ namespace pakumo {
 namespace {
 
 // Record sizes of the nine preset-data tables.
-constexpr std::size_t kPhdr = 38, kBag = 4, kMod = 10, kGen = 4, kInst = 22, kShdr = 46;
+constexpr std::size_t PresetSize = 38, BagSize = 4, ModulatorSize = 10, GeneratorSize = 4, InstrumentSize = 22, SampleHeaderSize = 46;
 // The generators that name another table's record: the last of their zone.
-constexpr std::uint16_t kInstrument = 41, kSampleId = 53;
+constexpr std::uint16_t InstrumentGenerator = 41, SampleIdGenerator = 53;
 // Sample types: the stereo halves name their partner; ROM samples have no data here.
-constexpr std::uint16_t kMono = 1, kRight = 2, kLeft = 4, kLinked = 8, kRom = 0x8000;
+constexpr std::uint16_t MonoSample = 1, RightSample = 2, LeftSample = 4, LinkedSample = 8, RomSample = 0x8000;
 // Zero points after every sample, for the synthesiser's interpolation.
-constexpr std::uint32_t kSampleGap = 46;
+constexpr std::uint32_t SampleGap = 46;
 
 using Table = std::vector<std::uint8_t>;
 
@@ -134,15 +134,15 @@ struct Zones {
   void Copy(std::size_t first_bag, std::size_t end_bag, const std::vector<std::int32_t>& map,
             Table& new_bags, Table& new_gens, Table& new_mods) const {
     for (std::size_t b = first_bag; b < end_bag; ++b) {
-      std::uint8_t* bag = AppendZeros(new_bags, kBag);
-      Put16(bag, static_cast<std::uint32_t>(new_gens.size() / kGen));
-      Put16(bag + 2, static_cast<std::uint32_t>(new_mods.size() / kMod));
-      for (std::size_t g = Field16(bags, kBag, b, 0); g < Field16(bags, kBag, b + 1, 0); ++g) {
-        std::uint8_t* gen = Append(new_gens, gens, kGen, g);
+      std::uint8_t* bag = AppendZeros(new_bags, BagSize);
+      Put16(bag, static_cast<std::uint32_t>(new_gens.size() / GeneratorSize));
+      Put16(bag + 2, static_cast<std::uint32_t>(new_mods.size() / ModulatorSize));
+      for (std::size_t g = Field16(bags, BagSize, b, 0); g < Field16(bags, BagSize, b + 1, 0); ++g) {
+        std::uint8_t* gen = Append(new_gens, gens, GeneratorSize, g);
         if (Get16(gen) == link) Put16(gen + 2, static_cast<std::uint32_t>(map[Get16(gen + 2)]));
       }
-      for (std::size_t m = Field16(bags, kBag, b, 2); m < Field16(bags, kBag, b + 1, 2); ++m) {
-        Append(new_mods, mods, kMod, m);
+      for (std::size_t m = Field16(bags, BagSize, b, 2); m < Field16(bags, BagSize, b + 1, 2); ++m) {
+        Append(new_mods, mods, ModulatorSize, m);
       }
     }
   }
@@ -150,8 +150,8 @@ struct Zones {
   // Marks in `used` every record the zones' `link` generators name.
   void Mark(std::size_t first_bag, std::size_t end_bag, std::vector<std::int32_t>& used) const {
     for (std::size_t b = first_bag; b < end_bag; ++b) {
-      for (std::size_t g = Field16(bags, kBag, b, 0); g < Field16(bags, kBag, b + 1, 0); ++g) {
-        if (Field16(gens, kGen, g, 0) == link) used[Field16(gens, kGen, g, 2)] = 0;
+      for (std::size_t g = Field16(bags, BagSize, b, 0); g < Field16(bags, BagSize, b + 1, 0); ++g) {
+        if (Field16(gens, GeneratorSize, g, 0) == link) used[Field16(gens, GeneratorSize, g, 2)] = 0;
       }
     }
   }
@@ -167,8 +167,8 @@ std::int32_t Number(std::vector<std::int32_t>& map) {
 }
 
 bool IsStereo(std::uint16_t type) {
-  const std::uint16_t kind = type & static_cast<std::uint16_t>(~kRom);
-  return kind == kRight || kind == kLeft || kind == kLinked;
+  const std::uint16_t kind = type & static_cast<std::uint16_t>(~RomSample);
+  return kind == RightSample || kind == LeftSample || kind == LinkedSample;
 }
 
 // A terminal record: its name, zeros, and an index at `offset`.
@@ -264,11 +264,11 @@ std::string SoundFontIndex::Load() {
     const char* name;
   };
   const Wanted tables[] = {
-      {"phdr", &phdr_, kPhdr, "preset"},         {"pbag", &pbag_, kBag, "preset zone"},
-      {"pmod", &pmod_, kMod, "preset modulator"}, {"pgen", &pgen_, kGen, "preset generator"},
-      {"inst", &inst_, kInst, "instrument"},     {"ibag", &ibag_, kBag, "instrument zone"},
-      {"imod", &imod_, kMod, "instrument modulator"},
-      {"igen", &igen_, kGen, "instrument generator"}, {"shdr", &shdr_, kShdr, "sample"}};
+      {"phdr", &phdr_, PresetSize, "preset"},         {"pbag", &pbag_, BagSize, "preset zone"},
+      {"pmod", &pmod_, ModulatorSize, "preset modulator"}, {"pgen", &pgen_, GeneratorSize, "preset generator"},
+      {"inst", &inst_, InstrumentSize, "instrument"},     {"ibag", &ibag_, BagSize, "instrument zone"},
+      {"imod", &imod_, ModulatorSize, "instrument modulator"},
+      {"igen", &igen_, GeneratorSize, "instrument generator"}, {"shdr", &shdr_, SampleHeaderSize, "sample"}};
   std::uint32_t found = 0;
   const bool whole = walk(pdta, [&](const std::uint8_t* id, const std::uint8_t* data,
                                     std::size_t length) {
@@ -288,45 +288,45 @@ std::string SoundFontIndex::Load() {
     }
   }
 
-  const std::size_t instruments = inst_.size() / kInst - 1, samples = shdr_.size() / kShdr - 1;
-  if (!ChainHolds(phdr_, kPhdr, 24, pbag_.size() / kBag - 1)) return "the preset table is damaged";
-  if (!ChainHolds(pbag_, kBag, 0, pgen_.size() / kGen) ||
-      !ChainHolds(pbag_, kBag, 2, pmod_.size() / kMod)) {
+  const std::size_t instruments = inst_.size() / InstrumentSize - 1, samples = shdr_.size() / SampleHeaderSize - 1;
+  if (!ChainHolds(phdr_, PresetSize, 24, pbag_.size() / BagSize - 1)) return "the preset table is damaged";
+  if (!ChainHolds(pbag_, BagSize, 0, pgen_.size() / GeneratorSize) ||
+      !ChainHolds(pbag_, BagSize, 2, pmod_.size() / ModulatorSize)) {
     return "the preset zones are damaged";
   }
-  if (!ChainHolds(inst_, kInst, 20, ibag_.size() / kBag - 1)) {
+  if (!ChainHolds(inst_, InstrumentSize, 20, ibag_.size() / BagSize - 1)) {
     return "the instrument table is damaged";
   }
-  if (!ChainHolds(ibag_, kBag, 0, igen_.size() / kGen) ||
-      !ChainHolds(ibag_, kBag, 2, imod_.size() / kMod)) {
+  if (!ChainHolds(ibag_, BagSize, 0, igen_.size() / GeneratorSize) ||
+      !ChainHolds(ibag_, BagSize, 2, imod_.size() / ModulatorSize)) {
     return "the instrument zones are damaged";
   }
   // Only the generators inside some zone count; the rest is the terminal.
-  const std::size_t preset_gens = Field16(pbag_, kBag, pbag_.size() / kBag - 1, 0);
+  const std::size_t preset_gens = Field16(pbag_, BagSize, pbag_.size() / BagSize - 1, 0);
   for (std::size_t g = 0; g < preset_gens; ++g) {
-    if (Field16(pgen_, kGen, g, 0) == kInstrument && Field16(pgen_, kGen, g, 2) >= instruments) {
+    if (Field16(pgen_, GeneratorSize, g, 0) == InstrumentGenerator && Field16(pgen_, GeneratorSize, g, 2) >= instruments) {
       return "a preset names a missing instrument";
     }
   }
-  const std::size_t instrument_gens = Field16(ibag_, kBag, ibag_.size() / kBag - 1, 0);
+  const std::size_t instrument_gens = Field16(ibag_, BagSize, ibag_.size() / BagSize - 1, 0);
   for (std::size_t g = 0; g < instrument_gens; ++g) {
-    if (Field16(igen_, kGen, g, 0) == kSampleId && Field16(igen_, kGen, g, 2) >= samples) {
+    if (Field16(igen_, GeneratorSize, g, 0) == SampleIdGenerator && Field16(igen_, GeneratorSize, g, 2) >= samples) {
       return "an instrument names a missing sample";
     }
   }
   for (std::size_t s = 0; s < samples; ++s) {
-    if ((Field16(shdr_, kShdr, s, 44) & kRom) != 0) continue;
-    const std::uint32_t start = Field32(shdr_, kShdr, s, 20), end = Field32(shdr_, kShdr, s, 24);
+    if ((Field16(shdr_, SampleHeaderSize, s, 44) & RomSample) != 0) continue;
+    const std::uint32_t start = Field32(shdr_, SampleHeaderSize, s, 20), end = Field32(shdr_, SampleHeaderSize, s, 24);
     if (start > end || end > sample_points_) return "a sample lies outside the sample data";
   }
   return {};
 }
 
 bool SoundFontIndex::Has(PresetId preset) const {
-  const std::size_t count = phdr_.size() / kPhdr;
+  const std::size_t count = phdr_.size() / PresetSize;
   for (std::size_t i = 0; i + 1 < count; ++i) {
-    if (Field16(phdr_, kPhdr, i, 20) == preset.program &&
-        Field16(phdr_, kPhdr, i, 22) == preset.bank) {
+    if (Field16(phdr_, PresetSize, i, 20) == preset.program &&
+        Field16(phdr_, PresetSize, i, 22) == preset.bank) {
       return true;
     }
   }
@@ -335,15 +335,15 @@ bool SoundFontIndex::Has(PresetId preset) const {
 
 std::vector<std::uint8_t> SoundFontIndex::Subset(std::span<const PresetId> presets) const {
   if (!ok()) return {};
-  const std::size_t preset_count = phdr_.size() / kPhdr - 1;
-  const std::size_t instrument_count = inst_.size() / kInst - 1;
-  const std::size_t sample_count = shdr_.size() / kShdr - 1;
+  const std::size_t preset_count = phdr_.size() / PresetSize - 1;
+  const std::size_t instrument_count = inst_.size() / InstrumentSize - 1;
+  const std::size_t sample_count = shdr_.size() / SampleHeaderSize - 1;
 
   // The asked presets the font has, each once, in the font's order.
   std::vector<std::size_t> kept;
   std::vector<PresetId> seen;
   for (std::size_t i = 0; i < preset_count; ++i) {
-    const PresetId id{Field16(phdr_, kPhdr, i, 22), Field16(phdr_, kPhdr, i, 20)};
+    const PresetId id{Field16(phdr_, PresetSize, i, 22), Field16(phdr_, PresetSize, i, 20)};
     if (std::find(presets.begin(), presets.end(), id) == presets.end() ||
         std::find(seen.begin(), seen.end(), id) != seen.end()) {
       continue;
@@ -353,8 +353,8 @@ std::vector<std::uint8_t> SoundFontIndex::Subset(std::span<const PresetId> prese
   }
   if (kept.empty()) return {};
 
-  const Zones preset_zones{pbag_, pgen_, pmod_, kInstrument};
-  const Zones instrument_zones{ibag_, igen_, imod_, kSampleId};
+  const Zones preset_zones{pbag_, pgen_, pmod_, InstrumentGenerator};
+  const Zones instrument_zones{ibag_, igen_, imod_, SampleIdGenerator};
   const auto bags = [](const Table& t, std::size_t size, std::size_t offset, std::size_t i) {
     return std::pair<std::size_t, std::size_t>(Field16(t, size, i, offset),
                                                Field16(t, size, i + 1, offset));
@@ -363,21 +363,21 @@ std::vector<std::uint8_t> SoundFontIndex::Subset(std::span<const PresetId> prese
   // Old index -> new index, or -1 when left out.
   std::vector<std::int32_t> instrument_map(instrument_count, -1), sample_map(sample_count, -1);
   for (std::size_t i : kept) {
-    const auto [first, end] = bags(phdr_, kPhdr, 24, i);
+    const auto [first, end] = bags(phdr_, PresetSize, 24, i);
     preset_zones.Mark(first, end, instrument_map);
   }
   Number(instrument_map);
   for (std::size_t i = 0; i < instrument_count; ++i) {
     if (instrument_map[i] < 0) continue;
-    const auto [first, end] = bags(inst_, kInst, 20, i);
+    const auto [first, end] = bags(inst_, InstrumentSize, 20, i);
     instrument_zones.Mark(first, end, sample_map);
   }
   // A stereo half keeps its partner, and the partner its own.
   for (bool grew = true; grew;) {
     grew = false;
     for (std::size_t s = 0; s < sample_count; ++s) {
-      const std::uint16_t link = Field16(shdr_, kShdr, s, 42);
-      if (sample_map[s] >= 0 && IsStereo(Field16(shdr_, kShdr, s, 44)) && link < sample_count &&
+      const std::uint16_t link = Field16(shdr_, SampleHeaderSize, s, 42);
+      if (sample_map[s] >= 0 && IsStereo(Field16(shdr_, SampleHeaderSize, s, 44)) && link < sample_count &&
           sample_map[link] < 0) {
         sample_map[link] = 0;
         grew = true;
@@ -388,8 +388,8 @@ std::vector<std::uint8_t> SoundFontIndex::Subset(std::span<const PresetId> prese
 
   std::uint64_t data_bytes = 0;
   for (std::size_t s = 0; s < sample_count; ++s) {
-    if (sample_map[s] >= 0 && (Field16(shdr_, kShdr, s, 44) & kRom) == 0) {
-      data_bytes += 2 * (Field32(shdr_, kShdr, s, 24) - Field32(shdr_, kShdr, s, 20) + kSampleGap);
+    if (sample_map[s] >= 0 && (Field16(shdr_, SampleHeaderSize, s, 44) & RomSample) == 0) {
+      data_bytes += 2 * (Field32(shdr_, SampleHeaderSize, s, 24) - Field32(shdr_, SampleHeaderSize, s, 20) + SampleGap);
     }
   }
   if (data_bytes > std::numeric_limits<std::uint32_t>::max() - 4096) return {};
@@ -412,24 +412,24 @@ std::vector<std::uint8_t> SoundFontIndex::Subset(std::span<const PresetId> prese
   if (!file.open()) return {};
   for (std::size_t s = 0; s < sample_count; ++s) {
     if (sample_map[s] < 0) continue;
-    std::uint8_t* header = Append(shdr, shdr_, kShdr, s);
+    std::uint8_t* header = Append(shdr, shdr_, SampleHeaderSize, s);
     std::uint16_t type = Get16(header + 44);
     const std::uint16_t link = Get16(header + 42);
     if (IsStereo(type)) {
       if (link < sample_count) {
         Put16(header + 42, static_cast<std::uint32_t>(sample_map[link]));
       } else {  // a partner the font doesn't have: play it alone
-        type = static_cast<std::uint16_t>((type & kRom) | kMono);
+        type = static_cast<std::uint16_t>((type & RomSample) | MonoSample);
         Put16(header + 44, type);
         Put16(header + 42, 0);
       }
     }
-    if ((type & kRom) != 0) continue;
+    if ((type & RomSample) != 0) continue;
     const std::uint32_t start = Get32(header + 20), end = Get32(header + 24);
     const std::size_t points_at = w.out.size() - smpl;
     const auto new_start = static_cast<std::uint32_t>(points_at / 2);
     const std::uint32_t new_end = new_start + (end - start);
-    w.out.resize(w.out.size() + 2 * static_cast<std::size_t>(end - start + kSampleGap));
+    w.out.resize(w.out.size() + 2 * static_cast<std::size_t>(end - start + SampleGap));
     if (!file.Read(samples_at_ + 2 * static_cast<std::uint64_t>(start), w.out.data() + smpl + points_at,
                    2 * static_cast<std::size_t>(end - start))) {
       return {};
@@ -444,29 +444,29 @@ std::vector<std::uint8_t> SoundFontIndex::Subset(std::span<const PresetId> prese
   }
   w.Close(smpl);
   w.Close(sdta);
-  Terminal(shdr, kShdr, "EOS", 42, 0);
+  Terminal(shdr, SampleHeaderSize, "EOS", 42, 0);
 
   // Presets and instruments with their zones, indexes renumbered.
   Table phdr, pbag, pmod, pgen, inst, ibag, imod, igen;
   for (std::size_t i : kept) {
-    Put16(Append(phdr, phdr_, kPhdr, i) + 24, static_cast<std::uint32_t>(pbag.size() / kBag));
-    const auto [first, end] = bags(phdr_, kPhdr, 24, i);
+    Put16(Append(phdr, phdr_, PresetSize, i) + 24, static_cast<std::uint32_t>(pbag.size() / BagSize));
+    const auto [first, end] = bags(phdr_, PresetSize, 24, i);
     preset_zones.Copy(first, end, instrument_map, pbag, pgen, pmod);
   }
   for (std::size_t i = 0; i < instrument_count; ++i) {
     if (instrument_map[i] < 0) continue;
-    Put16(Append(inst, inst_, kInst, i) + 20, static_cast<std::uint32_t>(ibag.size() / kBag));
-    const auto [first, end] = bags(inst_, kInst, 20, i);
+    Put16(Append(inst, inst_, InstrumentSize, i) + 20, static_cast<std::uint32_t>(ibag.size() / BagSize));
+    const auto [first, end] = bags(inst_, InstrumentSize, 20, i);
     instrument_zones.Copy(first, end, sample_map, ibag, igen, imod);
   }
-  Terminal(phdr, kPhdr, "EOP", 24, static_cast<std::uint32_t>(pbag.size() / kBag));
-  Terminal(inst, kInst, "EOI", 20, static_cast<std::uint32_t>(ibag.size() / kBag));
+  Terminal(phdr, PresetSize, "EOP", 24, static_cast<std::uint32_t>(pbag.size() / BagSize));
+  Terminal(inst, InstrumentSize, "EOI", 20, static_cast<std::uint32_t>(ibag.size() / BagSize));
   for (auto [bag, gens, mods] : {std::tuple{&pbag, &pgen, &pmod}, std::tuple{&ibag, &igen, &imod}}) {
-    std::uint8_t* record = AppendZeros(*bag, kBag);
-    Put16(record, static_cast<std::uint32_t>(gens->size() / kGen));
-    Put16(record + 2, static_cast<std::uint32_t>(mods->size() / kMod));
-    AppendZeros(*gens, kGen);
-    AppendZeros(*mods, kMod);
+    std::uint8_t* record = AppendZeros(*bag, BagSize);
+    Put16(record, static_cast<std::uint32_t>(gens->size() / GeneratorSize));
+    Put16(record + 2, static_cast<std::uint32_t>(mods->size() / ModulatorSize));
+    AppendZeros(*gens, GeneratorSize);
+    AppendZeros(*mods, ModulatorSize);
   }
 
   const std::size_t pdta = w.Open("LIST", "pdta");

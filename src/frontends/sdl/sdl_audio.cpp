@@ -14,7 +14,7 @@
 namespace pakumo {
 namespace {
 
-constexpr int kFirstChannels = 16;
+constexpr int FirstChannels = 16;
 
 // Each kind of tune trouble is told once per run, never once per tick.
 template <typename... Args>
@@ -51,7 +51,7 @@ std::vector<std::uint8_t> ReadWholeFile(const char* path) {
 
 // A real tune plays for seconds. One shorter than this would be replayed
 // as fast as the queue can carry the notices, so it is not played at all.
-constexpr Uint32 kShortestPlayMs = 250;
+constexpr Uint32 ShortestPlayMs = 250;
 
 }  // namespace
 
@@ -97,7 +97,7 @@ SdlVoiceDevice::SdlVoiceDevice(const SdlMixer& mixer) {
     }
     chunks_[static_cast<std::size_t>(i)] = chunk;
   }
-  allocated_ = Mix_AllocateChannels(kFirstChannels);
+  allocated_ = Mix_AllocateChannels(FirstChannels);
   voice_items_.reserve(static_cast<std::size_t>(allocated_));
   ready_ = true;
 }
@@ -162,7 +162,7 @@ bool SdlMidiDevice::Open(const std::string& path) {
   }
   std::vector<std::uint8_t> bytes = ReadWholeFile(path.c_str());
   const MidiFileInfo info = ReadMidiFileInfo(bytes);
-  if (!info.ok() || info.length_ms < kShortestPlayMs) {
+  if (!info.ok() || info.length_ms < ShortestPlayMs) {
     TellOnce(tell_tune_bad, "pakumo: tune %s is damaged (%s)\n", path.c_str(),
              info.ok() ? "it is too short to play" : info.error.c_str());
     return false;

@@ -71,7 +71,7 @@ InputStates SdlInput::JoystickStates() const {
                           SDL_JOYSTICK_AXIS_MAX);
   InputStates states = AxisStates(x, y);
   const int buttons = SDL_JoystickNumButtons(joystick_);
-  for (int n = 0; n < buttons && n < kJoystickButtons; ++n)
+  for (int n = 0; n < buttons && n < JoystickButtons; ++n)
     if (SDL_JoystickGetButton(joystick_, n) != 0) states |= ButtonState(n);
   return states;
 }

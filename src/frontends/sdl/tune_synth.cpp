@@ -16,7 +16,7 @@ namespace {
 
 // Small fonts cut for the tunes are handed over in memory, each under a name
 // of its own: the synthesiser shares the samples of fonts of the same name.
-constexpr std::string_view kCutFontName = "<instruments of the tunes>";
+constexpr std::string_view CutFontName = "<instruments of the tunes>";
 const std::vector<std::uint8_t>* cut_font = nullptr;  // only during its load
 int cut_fonts_made = 0;
 
@@ -29,7 +29,7 @@ struct FontFile {
 };
 
 void* OpenFont(const char* name) {
-  if (std::string_view(name).starts_with(kCutFontName)) {
+  if (std::string_view(name).starts_with(CutFontName)) {
     if (cut_font == nullptr) return nullptr;
     return new FontFile{nullptr, cut_font, 0};
   }
@@ -118,7 +118,7 @@ bool IsWholeFontKind(const std::string& path) {
          std::memcmp(head + 20, "INFOifil", 8) == 0 && head[28] == 3 && head[29] == 0;
 }
 
-constexpr int kChunkFrames = 1024;  // rendered at a time for unusual channel counts
+constexpr int ChunkFrames = 1024;  // rendered at a time for unusual channel counts
 
 // A FluidSynth built with OpenMP reads a font's samples in a parallel
 // region. Our fonts are a few hundred kilobytes, so the helper threads only
@@ -148,7 +148,7 @@ TuneSynth::TuneSynth() {
   }
   for (int level = 0; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, Quiet, nullptr);
   for (std::string& path : paths) fonts_.push_back({std::move(path), {}, false});
-  if (channels_ != 2) scratch_.resize(2 * kChunkFrames);
+  if (channels_ != 2) scratch_.resize(2 * ChunkFrames);
   start_up_ = std::thread([this, rate] {
     MakeSynth(rate);
     for (Font& font : fonts_) font.index = SoundFontIndex::Read(font.path);
@@ -231,7 +231,7 @@ void TuneSynth::LoadInstruments(std::span<const PresetId> presets) {
     if (here.empty()) continue;
     const std::vector<std::uint8_t> cut = font.index.Subset(here);
     cut_font = &cut;
-    const std::string name = std::string(kCutFontName) + " " + std::to_string(++cut_fonts_made);
+    const std::string name = std::string(CutFontName) + " " + std::to_string(++cut_fonts_made);
     const int id = cut.empty() ? FLUID_FAILED : fluid_synth_sfload(synth_, name.c_str(), 0);
     cut_font = nullptr;
     if (id == FLUID_FAILED) {
@@ -323,7 +323,7 @@ void TuneSynth::Render(Uint8* stream, int length) {
   // of more channels.
   auto* out = reinterpret_cast<std::int16_t*>(stream);
   for (int done = 0; done < frames;) {
-    const int n = std::min(kChunkFrames, frames - done);
+    const int n = std::min(ChunkFrames, frames - done);
     fluid_synth_write_s16(synth_, n, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
     for (int i = 0; i < n; ++i, out += channels_) {
       const int left = scratch_[static_cast<std::size_t>(2 * i)];

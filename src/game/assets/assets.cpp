@@ -28,7 +28,7 @@ std::span<const std::uint8_t> SoundFile(int index) {
   return embedded::Sound(index);
 }
 
-std::optional<Picture> DecodePicture(const PictureSpec& item, std::span<const std::uint8_t> png,
+std::optional<Picture> DecodePicture(const PictureEntry& item, std::span<const std::uint8_t> png,
                                      std::string* error) {
   auto fail = [&](std::string why) -> std::optional<Picture> {
     if (error) *error = std::move(why);
@@ -68,7 +68,7 @@ namespace {
 
 // A picture of its catalogue size that shows nothing: all key colour, or black
 // when the picture has no key.
-Picture BlankPicture(const PictureSpec& item) {
+Picture BlankPicture(const PictureEntry& item) {
   Picture picture;
   picture.width = item.width;
   picture.height = item.height;
@@ -85,7 +85,7 @@ Picture BlankPicture(const PictureSpec& item) {
 
 ImageList LoadPictureList() {
   ImageList list;
-  for (const PictureSpec& item : kPictureSpecs) {
+  for (const PictureEntry& item : PictureCatalogue) {
     std::string error;
     std::optional<Picture> picture = DecodePicture(item, PictureFile(item.index), &error);
     if (picture) {

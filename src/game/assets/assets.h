@@ -16,7 +16,7 @@
 
 namespace pakumo {
 
-struct PictureSpec {
+struct PictureEntry {
   int index;
   std::string_view name;  // the item's label in the list
   std::string_view file;  // file name under assets/pictures/
@@ -29,7 +29,7 @@ struct PictureSpec {
   int PatternCount() const { return (width / pattern_width) * (height / pattern_height); }
 };
 
-struct SoundSpec {
+struct SoundEntry {
   int index;
   std::string_view name;
   std::string_view file;  // file name under assets/sounds/
@@ -38,41 +38,41 @@ struct SoundSpec {
   int samples;            // mono samples in the data chunk
 };
 
-inline constexpr std::array<PictureSpec, PictureCount> kPictureSpecs{{
+inline constexpr std::array<PictureEntry, PictureCount> PictureCatalogue{{
     {PicBackground, "background", "00_background.png", 400, 400, 400, 400, std::nullopt},
     {PicPacken, "packen", "01_packen.png", 160, 80, 40, 40, colours::White},
-    {PicBar, "bar", "02_bar.png", 3, 40, 1, 40, colours::White},
-    {PicKudamono, "kudamono", "03_kudamono.png", 90, 15, 15, 15, colours::White},
-    {PicGet, "get", "04_get.png", 100, 50, 100, 50, colours::Black},
-    {PicInochi, "inochi", "05_inochi.png", 40, 20, 20, 20, colours::White},
-    {PicEndintTitle, "endinttitle", "06_endinttitle.png", 213, 60, 213, 30, colours::Lime},
-    {PicSuuchi, "suuchi", "07_suuchi.png", 200, 20, 20, 20, colours::Black},
-    {PicYourScore, "yourscore:", "08_yourscore.png", 120, 40, 120, 20, colours::Black},
+    {PicStaminaBar, "stamina bar", "02_stamina_bar.png", 3, 40, 1, 40, colours::White},
+    {PicFruit, "fruit", "03_fruit.png", 90, 15, 15, 15, colours::White},
+    {PicGetSign, "get sign", "04_get_sign.png", 100, 50, 100, 50, colours::Black},
+    {PicLives, "lives", "05_lives.png", 40, 20, 20, 20, colours::White},
+    {PicResultHeadings, "result headings", "06_result_headings.png", 213, 60, 213, 30, colours::Lime},
+    {PicDigits, "digits", "07_digits.png", 200, 20, 20, 20, colours::Black},
+    {PicScoreLabels, "score labels", "08_score_labels.png", 120, 40, 120, 20, colours::Black},
     {PicTitle, "title", "09_title.png", 400, 100, 400, 100, colours::Lime},
-    {PicPushZ, "push the z key !", "10_push_the_z_key.png", 400, 50, 400, 50, colours::Lime},
+    {PicPrompt, "prompt", "10_prompt.png", 400, 50, 400, 50, colours::Lime},
     {PicWarning, "warning", "11_warning.png", 120, 40, 120, 40, colours::White},
     {PicShutter, "shutter", "12_shutter.png", 400, 440, 400, 440, std::nullopt},
     {PicPikori, "pikori", "13_pikori.png", 60, 30, 60, 30, colours::White},
     {PicSachan, "sachan", "14_sachan.png", 60, 80, 60, 80, colours::Lime},
-    {PicBakuhatu, "bakuhatu", "15_bakuhatu.png", 160, 80, 40, 40, colours::Black},
+    {PicExplosion, "explosion", "15_explosion.png", 160, 80, 40, 40, colours::Black},
     {PicWiv, "wiv", "16_wiv.png", 40, 40, 40, 40, colours::White},
-    {PicHart, "hart", "17_hart.png", 25, 24, 25, 24, colours::White},
-    {PicBg2, "bg2", "18_bg2.png", 400, 600, 400, 600, colours::Sky},
+    {PicHeart, "heart", "17_heart.png", 25, 24, 25, 24, colours::White},
+    {PicTallBackground, "tall background", "18_tall_background.png", 400, 600, 400, 600, colours::Sky},
 }};
 
-inline constexpr std::array<SoundSpec, SoundCount> kSoundSpecs{{
-    {SoundPowan, "powan", "0_powan.wav", 22050, 16, 1102},
+inline constexpr std::array<SoundEntry, SoundCount> SoundCatalogue{{
+    {SoundEat, "eat", "0_eat.wav", 22050, 16, 1102},
     {SoundStart, "start", "1_start.wav", 22050, 8, 44171},
     {SoundWarning, "warning", "2_warning.wav", 22050, 8, 3819},
     {SoundShutter, "shutter", "3_shutter.wav", 22050, 8, 37915},
-    {SoundTererin, "tererin", "4_tererin.wav", 11025, 8, 12777},
+    {SoundHighScore, "high score", "4_high_score.wav", 11025, 8, 12777},
     {SoundFall, "fall", "5_fall.wav", 22050, 8, 22050},
-    {SoundBorn, "born", "6_born.wav", 22050, 8, 66335},
+    {SoundExplosion, "explosion", "6_explosion.wav", 22050, 8, 66335},
 }};
 
 // The two tunes, looked up in the current directory at run time.
-inline constexpr std::string_view kTitleTuneFile = "pakumo_title.mid";
-inline constexpr std::string_view kGameTuneFile = "pakumo_game.mid";
+inline constexpr std::string_view TitleTuneFile = "pakumo_title.mid";
+inline constexpr std::string_view GameTuneFile = "pakumo_game.mid";
 
 // The 19 pictures decoded from the copies built into the program, cut and
 // keyed as above. A damaged copy gives one line on stderr and a picture of
@@ -81,7 +81,7 @@ ImageList LoadPictureList();
 
 // One picture decoded from PNG bytes to the given catalogue entry; nullopt (and `error`
 // set) when the bytes do not decode to a picture of exactly that size.
-std::optional<Picture> DecodePicture(const PictureSpec& item, std::span<const std::uint8_t> png,
+std::optional<Picture> DecodePicture(const PictureEntry& item, std::span<const std::uint8_t> png,
                                      std::string* error);
 
 // The built-in PNG file of a picture; empty for an index out of range.

@@ -16,7 +16,7 @@ struct KeyBinding {
 };
 
 // Several keys may feed one state; a state is on while any of its keys is held.
-inline constexpr std::array<KeyBinding, 14> kKeyBindings{{
+inline constexpr std::array<KeyBinding, 14> KeyBindings{{
     {38, InputUp},            // Up arrow
     {104, InputUp},           // numeric keypad 8
     {40, InputDown},          // Down arrow
@@ -37,27 +37,27 @@ inline constexpr std::array<KeyBinding, 14> kKeyBindings{{
 template <typename IsHeld>
 InputStates KeyboardStates(IsHeld&& is_held) {
   InputStates states = 0;
-  for (const KeyBinding& binding : kKeyBindings)
+  for (const KeyBinding& binding : KeyBindings)
     if (is_held(binding.virtual_key)) states |= binding.state;
   return states;
 }
 
 // The stick's axes read -1000 .. 1000; a deflection of up to half the travel
 // from the centre to either end reads as 0.
-inline constexpr int kAxisRange = 1000;
-inline constexpr int kAxisDeadZonePercent = 50;
+inline constexpr int AxisRange = 1000;
+inline constexpr int AxisDeadZonePercent = 50;
 
 // A raw axis value, from raw_min .. raw_max with the centre at 0, scaled to
-// -kAxisRange .. kAxisRange; 0 inside the dead zone. The dead zone is tested
+// -AxisRange .. AxisRange; 0 inside the dead zone. The dead zone is tested
 // on the raw value, so exactly half the travel still reads 0.
 constexpr int AxisValue(int raw, int raw_min, int raw_max) {
   const std::int64_t v = raw;
   const std::int64_t end = raw < 0 ? -std::int64_t{raw_min} : std::int64_t{raw_max};
   if (v == 0 || end <= 0) return 0;
   const std::int64_t magnitude = v < 0 ? -v : v;
-  if (magnitude * 100 <= end * kAxisDeadZonePercent) return 0;
-  std::int64_t scaled = magnitude * kAxisRange / end;
-  if (scaled > kAxisRange) scaled = kAxisRange;
+  if (magnitude * 100 <= end * AxisDeadZonePercent) return 0;
+  std::int64_t scaled = magnitude * AxisRange / end;
+  if (scaled > AxisRange) scaled = AxisRange;
   return static_cast<int>(v < 0 ? -scaled : scaled);
 }
 
@@ -73,9 +73,9 @@ constexpr InputStates AxisStates(int x, int y) {
 
 // Button n, counted from 0, feeds the state n places after InputButton1;
 // there are 32 button states.
-inline constexpr int kJoystickButtons = 32;
+inline constexpr int JoystickButtons = 32;
 constexpr InputStates ButtonState(int n) {
-  return n >= 0 && n < kJoystickButtons ? InputButton(1 + n) : InputStates{0};
+  return n >= 0 && n < JoystickButtons ? InputButton(1 + n) : InputStates{0};
 }
 
 }  // namespace pakumo

@@ -16,7 +16,7 @@ void DrawPair(Game& g, int wiv_pattern, int y) {
   g.Draw(PicPacken, FacingLeftPattern, g.s.PlayerX, y);
 }
 
-void DrawHeart(Game& g) { g.Draw(PicHart, 0, g.s.BonusX, g.s.BonusY); }
+void DrawHeart(Game& g) { g.Draw(PicHeart, 0, g.s.BonusX, g.s.BonusY); }
 
 // Back to the resting positions for the next game, and the shutter to the title.
 void LeaveEnding(GameState& s) {
@@ -37,7 +37,7 @@ void EndingTick(Game& g) {
   GameState& s = g.s;
   g.surface->Fill(colours::White);
   // The camera: drawn before this tick's changes, so it follows one tick late.
-  g.Draw(PicBg2, 0, 0, s.PlayerY - 560);
+  g.Draw(PicTallBackground, 0, 0, s.PlayerY - 560);
   Add(s.SceneTick, 1);
   const int t = s.SceneTick;
 

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int ScoreRowY = 150;
 constexpr int HighScoreRowY = 280;
-constexpr int NotADigit = 11;  // outside `suuchi`'s ten patterns: a blank place
+constexpr int NotADigit = 11;  // outside the digits' ten patterns: a blank place
 
 int HeadingPattern(const GameState& s) {
   return s.Scene == SceneGameOver || s.Scene == SceneGameOverResults ? 1 : 0;
@@ -16,12 +16,12 @@ int HeadingPattern(const GameState& s) {
 
 // A label and the digits right-aligned so the last one sits at x 350.
 void NumberRow(Game& g, const ShortString& text, int label, int y) {
-  g.Draw(PicYourScore, label, 30, y);
+  g.Draw(PicScoreLabels, label, 30, y);
   const int length = text.length;
   for (int j = 1; j <= length; ++j) {
     const char c = text.chars[static_cast<std::size_t>(j - 1)];
     const int glyph = c >= '0' && c <= '9' ? c - '0' : NotADigit;
-    g.Draw(PicSuuchi, glyph, 350 - 20 * length + 20 * j, y);
+    g.Draw(PicDigits, glyph, 350 - 20 * length + 20 * j, y);
   }
 }
 
@@ -38,7 +38,7 @@ void HighScoreRow(Game& g) {
 }  // namespace
 
 void DrawResultsBackdrop(Game& g) {
-  g.Draw(PicEndintTitle, HeadingPattern(g.s), 94, 50);
+  g.Draw(PicResultHeadings, HeadingPattern(g.s), 94, 50);
   ScoreRow(g);
 }
 
@@ -46,7 +46,7 @@ void DrawResultsBackdrop(Game& g) {
 // score row, and this draws them again with the best score below.
 void ResultsBlock(Game& g) {
   Add(g.s.SceneTick, 1);
-  g.Draw(PicEndintTitle, HeadingPattern(g.s), 94, 50);
+  g.Draw(PicResultHeadings, HeadingPattern(g.s), 94, 50);
   ScoreRow(g);
   HighScoreRow(g);
 }

@@ -14,7 +14,7 @@ void TitleBlock(Game& g) {
   Add(s.SceneTick, 1);
   g.surface->Fill(colours::Lime);
   g.Draw(PicTitle, 0, 0, 50);
-  g.Draw(PicPushZ, PromptPattern(s.SceneTick), 0, 250);
+  g.Draw(PicPrompt, PromptPattern(s.SceneTick), 0, 250);
   if (g.Held(InputButton1)) {
     PlaySound(g, SoundFall);
     StopMusic(g);

@@ -29,7 +29,7 @@ void ShutterBackdrop(Game& g) {
       g.Draw(PicTitle, 0, 0, 50);  // the title without its prompt
       break;
     case SceneToEnding:
-      g.Draw(PicBg2, 0, 0, -200);  // sky transparent: it shows white
+      g.Draw(PicTallBackground, 0, 0, -200);  // sky transparent: it shows white
       break;
     default:
       break;
@@ -47,7 +47,7 @@ void IrisBackdrop(Game& g, int t) {
   } else {
     g.surface->Fill(colours::Lime);
     g.Draw(PicTitle, 0, 0, 50);
-    g.Draw(PicPushZ, Mod(Div(t, 10), 2), 0, 250);  // blinks by the iris's own clock
+    g.Draw(PicPrompt, Mod(Div(t, 10), 2), 0, 250);  // blinks by the iris's own clock
   }
 }
 
@@ -88,7 +88,7 @@ void ShutterTransitionStep(Game& g) {
   if (t >= ShutterSteps) {
     if (s.HighScore < s.Score && (s.Scene == SceneClear || s.Scene == SceneGameOver)) {
       s.HighScore = s.Score;
-      PlaySound(g, SoundTererin);
+      PlaySound(g, SoundHighScore);
     }
     s.Transition = TransitionNone;
   }

@@ -36,10 +36,10 @@ bool InEatWindow(const GameState& s, int y) { return y >= s.PlayerY - 15 && y <=
 
 void AddScore(GameState& s, std::int32_t points) { s.Score = Add32(s.Score, points); }
 
-// "!GET!" for this frame only, and powan.
+// "!GET!" for this frame only, and the eat sound.
 void EatFeedback(Game& g) {
-  g.Draw(PicGet, 0, 150, 175);
-  PlaySound(g, SoundPowan);
+  g.Draw(PicGetSign, 0, 150, 175);
+  PlaySound(g, SoundEat);
 }
 
 void EatOrange(Game& g) {
@@ -134,7 +134,7 @@ void AgeStuckFruit(Game& g) {
 void DrawLivesIcons(Game& g) {
   const GameState& s = g.s;
   const int beat = Mod(s.SceneTick, 2);
-  for (int i = 1; i <= s.Lives; ++i) g.Draw(PicInochi, beat, 280 + 30 * i, 410);
+  for (int i = 1; i <= s.Lives; ++i) g.Draw(PicLives, beat, 280 + 30 * i, 410);
 }
 
 void CollisionPass(Game& g) {
@@ -152,7 +152,7 @@ void DrawStuckFruit(Game& g) {
   const int pattern = s.SceneTick <= LastRaisingTick ? RedAppleSquashed : YellowGreenAppleSquashed;
   for (int k = 1; k <= StuckSlots; ++k) {
     if (s.StuckActive[k] == 0) continue;
-    g.Draw(PicKudamono, pattern, Sub32(s.PlayerX, s.StuckDX[k]), Sub32(s.PlayerY, s.StuckDY[k]));
+    g.Draw(PicFruit, pattern, Sub32(s.PlayerX, s.StuckDX[k]), Sub32(s.PlayerY, s.StuckDY[k]));
   }
 }
 

@@ -117,10 +117,10 @@ void DrawStaminaBar(Game& g) {
   const GameState& s = g.s;
   const int stamina = s.Stamina;
   const int capacity = s.StaminaMax;
-  g.Draw(PicBar, BarCap, 0, BarY);
-  g.Draw(PicBar, BarCap, capacity + 1, BarY);
-  for (int x = 1; x <= stamina; ++x) g.Draw(PicBar, BarFilled, x, BarY);
-  for (int x = capacity; x >= stamina + 1; --x) g.Draw(PicBar, BarEmpty, x, BarY);
+  g.Draw(PicStaminaBar, BarCap, 0, BarY);
+  g.Draw(PicStaminaBar, BarCap, capacity + 1, BarY);
+  for (int x = 1; x <= stamina; ++x) g.Draw(PicStaminaBar, BarFilled, x, BarY);
+  for (int x = capacity; x >= stamina + 1; --x) g.Draw(PicStaminaBar, BarEmpty, x, BarY);
 }
 
 void PlayerStep(Game& g) {

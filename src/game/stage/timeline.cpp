@@ -90,7 +90,7 @@ void MoveRainFruit(Game& g, int i) {
     s.FruitX[i] = NewX(s);
     s.FruitY[i] = ParkedY;
   }
-  g.Draw(PicKudamono, RedApple, s.FruitX[i], s.FruitY[i]);
+  g.Draw(PicFruit, RedApple, s.FruitX[i], s.FruitY[i]);
 }
 
 void RainPhase(Game& g, int t) {
@@ -137,7 +137,7 @@ void MoveFormationFruit(Game& g, int i) {
     s.FruitX[i] = NewX(s);
     s.FruitY[i] = ParkedY;
   }
-  g.Draw(PicKudamono, RedApple, s.FruitX[i], s.FruitY[i]);
+  g.Draw(PicFruit, RedApple, s.FruitX[i], s.FruitY[i]);
 }
 
 // Shown until 2200, blinking until 2300, then leaving in a widening ripple.
@@ -173,14 +173,14 @@ bool Blinks(int t) { return Mod(t, 4) <= 1; }
 void DrawExplosions(Game& g, int t) {
   for (const Explosion& e : Explosions) {
     if (t >= e.first_tick && t < e.first_tick + ExplosionFrames) {
-      g.Draw(PicBakuhatu, t - e.first_tick, e.x, e.y);
+      g.Draw(PicExplosion, t - e.first_tick, e.x, e.y);
     }
   }
 }
 
 void SoundExplosions(Game& g, int t) {
   for (const Explosion& e : Explosions) {
-    if (t == e.first_tick) PlaySound(g, SoundBorn);
+    if (t == e.first_tick) PlaySound(g, SoundExplosion);
   }
 }
 
@@ -229,7 +229,7 @@ void MoveHomingFruit(Game& g, int i) {
     }
     s.FruitY[i] = ParkedY;
   }
-  g.Draw(PicKudamono, YellowGreenApple, s.FruitX[i], s.FruitY[i]);
+  g.Draw(PicFruit, YellowGreenApple, s.FruitX[i], s.FruitY[i]);
 }
 
 // PhaseCursor holds sachan's direction here: 1 right, 0 left.
@@ -285,7 +285,7 @@ void BonusItemTick(Game& g, bool starts, std::int16_t& x, std::int16_t& y, std::
   }
   if (active == 1) {
     Add(y, BonusFall);
-    g.Draw(PicKudamono, pattern, x, y);
+    g.Draw(PicFruit, pattern, x, y);
   }
   if (Landed(y)) {
     active = 0;

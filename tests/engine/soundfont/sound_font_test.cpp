@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 
 // ---- a font described by names, flattened to tables and back ----
 
-constexpr std::uint16_t kInstrumentGen = 41, kSampleGen = 53;
-constexpr std::uint16_t kMono = 1, kRight = 2, kLeft = 4;
+constexpr std::uint16_t InstrumentGen = 41, SampleGen = 53;
+constexpr std::uint16_t MonoSample = 1, RightSample = 2, LeftSample = 4;
 
 struct Zone {
   std::vector<std::pair<std::uint16_t, std::uint16_t>> gens;  // operator, amount
@@ -47,7 +47,7 @@ struct Instrument {
 struct Sample {
   std::string name;
   std::vector<std::int16_t> points;
-  std::uint16_t type = kMono, link = 0;
+  std::uint16_t type = MonoSample, link = 0;
   std::uint32_t loop_start = 0, loop_end = 0;  // from the sample's first point
   std::uint32_t rate = 22050;
   std::uint8_t pitch = 60;
@@ -297,7 +297,7 @@ std::string Describe(const Font& font, const Preset& preset) {
       for (const Bytes& m : z.mods) out += " mod " + hex(m);
       for (auto [oper, amount] : z.gens) {
         out += " " + std::to_string(oper) + "=";
-        out += oper == kInstrumentGen || oper == kSampleGen ? linked(oper, amount)
+        out += oper == InstrumentGen || oper == SampleGen ? linked(oper, amount)
                                                             : std::to_string(amount);
       }
       out += "\n";
@@ -305,16 +305,16 @@ std::string Describe(const Font& font, const Preset& preset) {
     return out;
   };
   const auto linked = [&](std::uint16_t oper, std::uint16_t amount) -> std::string {
-    if (oper == kSampleGen) {
+    if (oper == SampleGen) {
       const Sample& s = font.samples.at(amount);
-      const bool stereo = s.type == kLeft || s.type == kRight;
+      const bool stereo = s.type == LeftSample || s.type == RightSample;
       return sample(amount) + (stereo ? " with " + sample(s.link) : std::string());
     }
     const Instrument& inst = font.instruments.at(amount);
     return inst.name + "\n" + zones(inst.zones, [&](std::uint16_t o, std::uint16_t a) {
       const Sample& s = font.samples.at(a);
-      const bool stereo = s.type == kLeft || s.type == kRight;
-      return o == kSampleGen ? sample(a) + (stereo ? " with " + sample(s.link) : std::string())
+      const bool stereo = s.type == LeftSample || s.type == RightSample;
+      return o == SampleGen ? sample(a) + (stereo ? " with " + sample(s.link) : std::string())
                              : std::to_string(a);
     }, "    ");
   };
@@ -338,25 +338,25 @@ Font Tiny() {
   Font f;
   f.samples = {
       {"dust", {9, 9, 9, 9}},
-      {"bell", {100, -200, 300, -400, 500, -600, 700, -800}, kMono, 0, 2, 6, 32000, 72},
-      {"right", {11, 12, 13, 14, 15}, kRight, 3, 1, 4},
-      {"left", {-11, -12, -13, -14, -15}, kLeft, 2, 1, 4},
-      {"thud", {-5, 5, -5}, kMono, 0, 0, 2, 11025, 36},
+      {"bell", {100, -200, 300, -400, 500, -600, 700, -800}, MonoSample, 0, 2, 6, 32000, 72},
+      {"right", {11, 12, 13, 14, 15}, RightSample, 3, 1, 4},
+      {"left", {-11, -12, -13, -14, -15}, LeftSample, 2, 1, 4},
+      {"thud", {-5, 5, -5}, MonoSample, 0, 0, 2, 11025, 36},
   };
   f.instruments = {
-      {"dusty", {{{{kSampleGen, 0}}, {}}}},
+      {"dusty", {{{{SampleGen, 0}}, {}}}},
       // A global zone (pan, with a modulator), then a key range and the sample.
-      {"bells", {{{{17, 200}}, {Mod(1)}}, {{{43, 0x7F00}, {kSampleGen, 1}}, {}}}},
+      {"bells", {{{{17, 200}}, {Mod(1)}}, {{{43, 0x7F00}, {SampleGen, 1}}, {}}}},
       // Names only the left half: the right comes with it.
-      {"strings", {{{{kSampleGen, 3}}, {Mod(2)}}}},
-      {"drum", {{{{kSampleGen, 4}}, {}}}},
+      {"strings", {{{{SampleGen, 3}}, {Mod(2)}}}},
+      {"drum", {{{{SampleGen, 4}}, {}}}},
   };
   f.presets = {
-      {"Dust", 0, 9, {{{{kInstrumentGen, 0}}, {}}}},
+      {"Dust", 0, 9, {{{{InstrumentGen, 0}}, {}}}},
       // A global zone: coarse tune and a modulator, no instrument.
-      {"Bells", 0, 5, {{{{51, 2}}, {Mod(3)}}, {{{kInstrumentGen, 1}}, {}}}},
-      {"Strings", 0, 7, {{{{kInstrumentGen, 2}}, {}}}},
-      {"Kit", 128, 0, {{{{kInstrumentGen, 3}}, {}}, {{{43, 0x2010}, {kInstrumentGen, 1}}, {Mod(4)}}}},
+      {"Bells", 0, 5, {{{{51, 2}}, {Mod(3)}}, {{{InstrumentGen, 1}}, {}}}},
+      {"Strings", 0, 7, {{{{InstrumentGen, 2}}, {}}}},
+      {"Kit", 128, 0, {{{{InstrumentGen, 3}}, {}}, {{{43, 0x2010}, {InstrumentGen, 1}}, {Mod(4)}}}},
   };
   return f;
 }
@@ -495,7 +495,7 @@ TEST_F(SoundFontFiles, HalfWithoutItsPartnerPlaysAlone) {
   const Font cut = Unflatten(Split(index.Subset(asked)));
   ASSERT_EQ(cut.samples.size(), 1u);
   EXPECT_EQ(cut.samples[0].name, "left");
-  EXPECT_EQ(cut.samples[0].type, kMono);
+  EXPECT_EQ(cut.samples[0].type, MonoSample);
   EXPECT_EQ(cut.samples[0].points, tiny.samples[3].points);
 }
 
@@ -608,7 +608,7 @@ TEST_F(SoundFontFiles, MissingFileSaysWhy) {
 
 // ---- the General MIDI font through FluidSynth ----
 
-const char kGeneralMidi[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+const char GeneralMidi[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 void Quiet(int, const char*, void*) {}
 
@@ -642,17 +642,17 @@ int Peak(const std::string& font, PresetId preset, int key) {
 }
 
 TEST_F(SoundFontFiles, GeneralMidiSubsetSoundsLikeTheWholeFont) {
-  if (!fs::exists(kGeneralMidi)) GTEST_SKIP() << "no " << kGeneralMidi;
-  const SoundFontIndex index = SoundFontIndex::Read(kGeneralMidi);
+  if (!fs::exists(GeneralMidi)) GTEST_SKIP() << "no " << GeneralMidi;
+  const SoundFontIndex index = SoundFontIndex::Read(GeneralMidi);
   ASSERT_TRUE(index.ok()) << index.error();
   const std::vector<PresetId> asked{{0, 73}, {0, 12}, {0, 33}, {128, 0}};
   const Bytes subset = index.Subset(asked);
   ASSERT_FALSE(subset.empty());
-  EXPECT_LT(subset.size(), fs::file_size(kGeneralMidi) / 2);
+  EXPECT_LT(subset.size(), fs::file_size(GeneralMidi) / 2);
   const std::string path = Write(subset);
 
   // The same zones and sample points, read back by a parser of our own.
-  const Font whole = Unflatten(Split(ReadBack(kGeneralMidi)));
+  const Font whole = Unflatten(Split(ReadBack(GeneralMidi)));
   const Font cut = Unflatten(Split(subset));
   ASSERT_EQ(cut.presets.size(), asked.size());
   for (const Preset& p : cut.presets) {
@@ -669,7 +669,7 @@ TEST_F(SoundFontFiles, GeneralMidiSubsetSoundsLikeTheWholeFont) {
   for (const Note& n : notes) {
     SCOPED_TRACE(std::to_string(n.preset.bank) + ":" + std::to_string(n.preset.program) + " key " +
                  std::to_string(n.key));
-    const int full = Peak(kGeneralMidi, n.preset, n.key);
+    const int full = Peak(GeneralMidi, n.preset, n.key);
     const int small = Peak(path, n.preset, n.key);
     EXPECT_GT(full, 500);
     EXPECT_NEAR(small, full, full * 0.03);

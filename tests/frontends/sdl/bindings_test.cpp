@@ -80,12 +80,12 @@ TEST(KeyBindings, EveryBoundKeyHasItsOwnKeyOnTheKeyboard) {
     EXPECT_EQ(ScancodeOfVirtualKey(e.vk), e.code) << "virtual key " << e.vk;
 
   std::set<int> codes;
-  for (const KeyBinding& binding : kKeyBindings) {
+  for (const KeyBinding& binding : KeyBindings) {
     const SDL_Scancode code = ScancodeOfVirtualKey(binding.virtual_key);
     EXPECT_NE(code, SDL_SCANCODE_UNKNOWN) << "virtual key " << binding.virtual_key;
     codes.insert(code);
   }
-  EXPECT_EQ(codes.size(), kKeyBindings.size());
+  EXPECT_EQ(codes.size(), KeyBindings.size());
   EXPECT_EQ(ScancodeOfVirtualKey(27), SDL_SCANCODE_UNKNOWN);
 }
 

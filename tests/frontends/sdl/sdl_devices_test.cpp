@@ -197,14 +197,14 @@ TEST_F(SdlAudio, FontsThatCantBeUsedLeaveTheTunesSilentNotBroken) {
 }
 
 TEST_F(SdlAudio, EffectsSoundOnTheirOwnVoicesAndVoicesGrowPastTheFirstChannels) {
-  if (SoundFile(SoundBorn).empty()) GTEST_SKIP() << "the sounds are not built in yet";
+  if (SoundFile(SoundExplosion).empty()) GTEST_SKIP() << "the sounds are not built in yet";
   SdlMixer mixer;
   ASSERT_TRUE(mixer.ready());
   SdlVoiceDevice voices(mixer);
   ASSERT_TRUE(voices.ready());
   std::vector<int> made;
   for (int i = 0; i < 40; ++i) {
-    const int voice = voices.CreateVoice(SoundBorn);  // three seconds long
+    const int voice = voices.CreateVoice(SoundExplosion);  // three seconds long
     ASSERT_GE(voice, 0);
     voices.Restart(voice);
     made.push_back(voice);
@@ -222,7 +222,7 @@ TEST_F(SdlAudio, WithoutAnAudioDeviceNothingIsReady) {
     EXPECT_FALSE(mixer.ready());
     SdlVoiceDevice voices(mixer);
     EXPECT_FALSE(voices.ready());
-    EXPECT_LT(voices.CreateVoice(SoundPowan), 0);
+    EXPECT_LT(voices.CreateVoice(SoundEat), 0);
     SdlMidiDevice midi(mixer);
     const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/assets/music/pakumo_title.mid";
     EXPECT_FALSE(midi.Open(path));

@@ -24,10 +24,10 @@ std::vector<std::uint8_t> ReadAll(const fs::path& path) {
 // Relative paths of every file the generator writes.
 std::vector<fs::path> GeneratedFiles() {
   std::vector<fs::path> files;
-  for (const PictureSpec& p : kPictureSpecs) files.push_back(fs::path("assets/pictures") / std::string(p.file));
-  for (const SoundSpec& s : kSoundSpecs) files.push_back(fs::path("assets/sounds") / std::string(s.file));
-  files.push_back(fs::path("assets/music") / std::string(kTitleTuneFile));
-  files.push_back(fs::path("assets/music") / std::string(kGameTuneFile));
+  for (const PictureEntry& p : PictureCatalogue) files.push_back(fs::path("assets/pictures") / std::string(p.file));
+  for (const SoundEntry& s : SoundCatalogue) files.push_back(fs::path("assets/sounds") / std::string(s.file));
+  files.push_back(fs::path("assets/music") / std::string(TitleTuneFile));
+  files.push_back(fs::path("assets/music") / std::string(GameTuneFile));
   files.push_back("docs/contact-sheet.png");
   return files;
 }
@@ -127,7 +127,7 @@ MidiSummary ReadMidi(const std::vector<std::uint8_t>& b) {
 }
 
 TEST(Generator, TunesAreMidiFilesOfHalfAMinuteToAMinuteAndAHalf) {
-  for (std::string_view name : {kTitleTuneFile, kGameTuneFile}) {
+  for (std::string_view name : {TitleTuneFile, GameTuneFile}) {
     SCOPED_TRACE(std::string(name));
     const auto bytes = ReadAll(fs::path(PAKUMO_SOURCE_DIR) / "assets" / "music" / std::string(name));
     const MidiSummary m = ReadMidi(bytes);

@@ -33,23 +33,23 @@ struct Expected {
   std::optional<Rgb> key;
 };
 
-constexpr Rgb kWhite = colours::White, kBlack = colours::Black, kLime = colours::Lime;
-const Expected kExpected[] = {
-    {PicBackground, 400, 400, 1, std::nullopt}, {PicPacken, 160, 80, 8, kWhite},
-    {PicBar, 3, 40, 3, kWhite},                 {PicKudamono, 90, 15, 6, kWhite},
-    {PicGet, 100, 50, 1, kBlack},               {PicInochi, 40, 20, 2, kWhite},
-    {PicEndintTitle, 213, 60, 2, kLime},        {PicSuuchi, 200, 20, 10, kBlack},
-    {PicYourScore, 120, 40, 2, kBlack},         {PicTitle, 400, 100, 1, kLime},
-    {PicPushZ, 400, 50, 1, kLime},              {PicWarning, 120, 40, 1, kWhite},
-    {PicShutter, 400, 440, 1, std::nullopt},    {PicPikori, 60, 30, 1, kWhite},
-    {PicSachan, 60, 80, 1, kLime},              {PicBakuhatu, 160, 80, 8, kBlack},
-    {PicWiv, 40, 40, 1, kWhite},                {PicHart, 25, 24, 1, kWhite},
-    {PicBg2, 400, 600, 1, colours::Sky},
+constexpr Rgb White = colours::White, Black = colours::Black, Lime = colours::Lime;
+const Expected Catalogue[] = {
+    {PicBackground, 400, 400, 1, std::nullopt}, {PicPacken, 160, 80, 8, White},
+    {PicStaminaBar, 3, 40, 3, White},                 {PicFruit, 90, 15, 6, White},
+    {PicGetSign, 100, 50, 1, Black},               {PicLives, 40, 20, 2, White},
+    {PicResultHeadings, 213, 60, 2, Lime},        {PicDigits, 200, 20, 10, Black},
+    {PicScoreLabels, 120, 40, 2, Black},         {PicTitle, 400, 100, 1, Lime},
+    {PicPrompt, 400, 50, 1, Lime},              {PicWarning, 120, 40, 1, White},
+    {PicShutter, 400, 440, 1, std::nullopt},    {PicPikori, 60, 30, 1, White},
+    {PicSachan, 60, 80, 1, Lime},              {PicExplosion, 160, 80, 8, Black},
+    {PicWiv, 40, 40, 1, White},                {PicHeart, 25, 24, 1, White},
+    {PicTallBackground, 400, 600, 1, colours::Sky},
 };
 
 TEST(Pictures, EveryItemHasItsSizePatternsAndKey) {
   ASSERT_EQ(List().count(), PictureCount);
-  for (const Expected& e : kExpected) {
+  for (const Expected& e : Catalogue) {
     SCOPED_TRACE(e.index);
     const Picture& p = List().item(e.index);
     EXPECT_EQ(p.width, e.width);
@@ -64,7 +64,7 @@ TEST(Pictures, EveryItemHasItsSizePatternsAndKey) {
 // A keyed picture is transparent somewhere, and shows nothing that is almost
 // but not quite the key: such pixels would show as a fringe around it.
 TEST(Pictures, KeyedPicturesUseTheKeyExactlyAndHaveNoFringes) {
-  for (const Expected& e : kExpected) {
+  for (const Expected& e : Catalogue) {
     if (!e.key) continue;
     SCOPED_TRACE(e.index);
     const Picture& p = List().item(e.index);
@@ -81,7 +81,7 @@ TEST(Pictures, KeyedPicturesUseTheKeyExactlyAndHaveNoFringes) {
 
 // Every pattern shows something, and no two patterns of a picture are the same.
 TEST(Pictures, PatternsAreDistinctAndNotEmpty) {
-  for (const Expected& e : kExpected) {
+  for (const Expected& e : Catalogue) {
     SCOPED_TRACE(e.index);
     const Picture& p = List().item(e.index);
     std::vector<std::vector<std::uint32_t>> cells;
@@ -102,10 +102,10 @@ TEST(Pictures, PatternsAreDistinctAndNotEmpty) {
 }
 
 TEST(Pictures, BarColumnsHaveTheirExactColours) {
-  const Picture& bar = List().item(PicBar);
+  const Picture& bar = List().item(PicStaminaBar);
   const Rgb magenta{255, 0, 255}, green{0, 255, 0}, maroon{128, 0, 0};
-  EXPECT_EQ(At(bar, 0, 0), kWhite);
-  EXPECT_EQ(At(bar, 0, 39), kWhite);
+  EXPECT_EQ(At(bar, 0, 0), White);
+  EXPECT_EQ(At(bar, 0, 39), White);
   for (int x = 1; x <= 2; ++x) {
     EXPECT_EQ(At(bar, x, 0), magenta) << x;
     EXPECT_EQ(At(bar, x, 39), magenta) << x;
@@ -120,7 +120,7 @@ TEST(Pictures, BarColumnsHaveTheirExactColours) {
 TEST(Pictures, OpaqueBackdropsHaveNoWhite) {
   for (int index : {PicBackground, PicShutter}) {
     const Picture& p = List().item(index);
-    const auto whites = std::count(p.pixels.begin(), p.pixels.end(), kWhite.packed());
+    const auto whites = std::count(p.pixels.begin(), p.pixels.end(), White.packed());
     EXPECT_EQ(whites, 0) << index;
   }
 }
@@ -148,17 +148,17 @@ TEST(Pictures, ShutterIsGreyWithTheCreatureInTheMiddle) {
 
 TEST(Pictures, SachanIsBlackOnALimeKey) {
   const Picture& p = List().item(PicSachan);
-  EXPECT_GT(std::count(p.pixels.begin(), p.pixels.end(), kBlack.packed()), 500);
+  EXPECT_GT(std::count(p.pixels.begin(), p.pixels.end(), Black.packed()), 500);
 }
 
 // Lettering keyed on black has no black inside its glyphs (it would show the
 // screen through them).
 TEST(Pictures, BlackKeyedPicturesHaveNoDarkPixels) {
-  for (int index : {PicGet, PicSuuchi, PicYourScore, PicBakuhatu}) {
+  for (int index : {PicGetSign, PicDigits, PicScoreLabels, PicExplosion}) {
     const Picture& p = List().item(index);
     for (std::uint32_t px : p.pixels) {
       const Rgb c = Rgb::FromPacked(px);
-      if (c == kBlack) continue;
+      if (c == Black) continue;
       ASSERT_GT(std::max({c.r, c.g, c.b}), 60) << index;
     }
   }
@@ -169,7 +169,7 @@ TEST(Pictures, BlackKeyedPicturesHaveNoDarkPixels) {
 // sky is its key.
 TEST(Pictures, Bg2ContinuesTheBackground) {
   const Picture& bg = List().item(PicBackground);
-  const Picture& bg2 = List().item(PicBg2);
+  const Picture& bg2 = List().item(PicTallBackground);
   int sky = 0;
   for (int y = 0; y < 315; ++y)
     for (int x = 0; x < 400; ++x) {
@@ -220,7 +220,7 @@ TEST(Pictures, CreaturePosesOpenTheMouthInOrderAndMirror) {
 }
 
 TEST(Pictures, DamagedPictureDataIsRejectedWithAReason) {
-  const PictureSpec& item = kPictureSpecs[PicPacken];
+  const PictureEntry& item = PictureCatalogue[PicPacken];
   const std::span<const std::uint8_t> good = PictureFile(PicPacken);
   ASSERT_FALSE(good.empty());
   std::string error;
@@ -237,7 +237,7 @@ TEST(Pictures, DamagedPictureDataIsRejectedWithAReason) {
 
   // A good PNG of another picture's size is not taken either.
   error.clear();
-  EXPECT_FALSE(DecodePicture(item, PictureFile(PicBar), &error).has_value());
+  EXPECT_FALSE(DecodePicture(item, PictureFile(PicStaminaBar), &error).has_value());
   EXPECT_NE(error.find("160x80"), std::string::npos) << error;
 
   EXPECT_FALSE(DecodePicture(item, {}, &error).has_value());

@@ -69,14 +69,14 @@ struct Expected {
   int rate, bits, samples;
 };
 
-const Expected kExpected[] = {
-    {SoundPowan, 22050, 16, 1102},   {SoundStart, 22050, 8, 44171}, {SoundWarning, 22050, 8, 3819},
-    {SoundShutter, 22050, 8, 37915}, {SoundTererin, 11025, 8, 12777}, {SoundFall, 22050, 8, 22050},
-    {SoundBorn, 22050, 8, 66335},
+const Expected Catalogue[] = {
+    {SoundEat, 22050, 16, 1102},   {SoundStart, 22050, 8, 44171}, {SoundWarning, 22050, 8, 3819},
+    {SoundShutter, 22050, 8, 37915}, {SoundHighScore, 11025, 8, 12777}, {SoundFall, 22050, 8, 22050},
+    {SoundExplosion, 22050, 8, 66335},
 };
 
 TEST(Sounds, EachIsAMonoPcmWaveOfItsFormatAndLength) {
-  for (const Expected& e : kExpected) {
+  for (const Expected& e : Catalogue) {
     SCOPED_TRACE(e.index);
     const auto w = ParseWave(SoundFile(e.index));
     ASSERT_TRUE(w.has_value());
@@ -91,7 +91,7 @@ TEST(Sounds, EachIsAMonoPcmWaveOfItsFormatAndLength) {
 }
 
 TEST(Sounds, StartAndEndQuietlyAndAreAudible) {
-  for (const Expected& e : kExpected) {
+  for (const Expected& e : Catalogue) {
     SCOPED_TRACE(e.index);
     const auto w = ParseWave(SoundFile(e.index));
     ASSERT_TRUE(w.has_value());
@@ -107,7 +107,7 @@ TEST(Sounds, StartAndEndQuietlyAndAreAudible) {
 }
 
 TEST(Sounds, TheGameHoldsTheFilesOfTheAssetsFolder) {
-  for (const SoundSpec& sound : kSoundSpecs) {
+  for (const SoundEntry& sound : SoundCatalogue) {
     const auto path = std::filesystem::path(PAKUMO_SOURCE_DIR) / "assets" / "sounds" / std::string(sound.file);
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;

@@ -28,24 +28,24 @@ class WaveListTest : public ::testing::Test {
 };
 
 TEST_F(WaveListTest, ASoundPlayedAgainWhileItSoundsOverlapsWithoutCuttingTheFirst) {
-  PlaySound(g_, SoundBorn);
-  PlaySound(g_, SoundBorn);
-  ASSERT_EQ(wave_.VoiceCount(SoundBorn), 2);
+  PlaySound(g_, SoundExplosion);
+  PlaySound(g_, SoundExplosion);
+  ASSERT_EQ(wave_.VoiceCount(SoundExplosion), 2);
   ASSERT_EQ(device_.voices.size(), 2u);
   for (const FakeVoices::Voice& v : device_.voices) {
-    EXPECT_EQ(v.item, SoundBorn);
+    EXPECT_EQ(v.item, SoundExplosion);
     EXPECT_TRUE(v.sounding);
     EXPECT_EQ(v.restarts, 1);  // the first was not restarted by the second play
   }
-  EXPECT_EQ(trace_.sounds, (std::vector<int>{SoundBorn, SoundBorn}));
+  EXPECT_EQ(trace_.sounds, (std::vector<int>{SoundExplosion, SoundExplosion}));
 }
 
 TEST_F(WaveListTest, TheFirstFinishedVoiceIsReused) {
-  for (int i = 0; i < 3; ++i) wave_.Play(SoundPowan);
+  for (int i = 0; i < 3; ++i) wave_.Play(SoundEat);
   device_.Finish(2);
   device_.Finish(1);
-  wave_.Play(SoundPowan);
-  EXPECT_EQ(wave_.VoiceCount(SoundPowan), 3);
+  wave_.Play(SoundEat);
+  EXPECT_EQ(wave_.VoiceCount(SoundEat), 3);
   EXPECT_EQ(device_.voices[0].restarts, 1);
   EXPECT_EQ(device_.voices[1].restarts, 2);  // first in the list that was free
   EXPECT_EQ(device_.voices[2].restarts, 1);
@@ -57,7 +57,7 @@ TEST_F(WaveListTest, VoicesGrowWithoutLimitAndEachItemKeepsItsOwn) {
   wave_.Play(SoundFall);
   EXPECT_EQ(wave_.VoiceCount(SoundShutter), 100);
   EXPECT_EQ(wave_.VoiceCount(SoundFall), 1);
-  EXPECT_EQ(wave_.VoiceCount(SoundPowan), 0);
+  EXPECT_EQ(wave_.VoiceCount(SoundEat), 0);
   EXPECT_EQ(device_.voices.back().item, SoundFall);
 }
 
@@ -71,8 +71,8 @@ TEST_F(WaveListTest, WithoutSoundOutputPlaysAreRecordedButNothingSounds) {
 
   WaveList no_device(nullptr, SoundCount);
   no_device.set_observer(&trace_);
-  no_device.Play(SoundTererin);
-  EXPECT_EQ(trace_.sounds.back(), SoundTererin);
+  no_device.Play(SoundHighScore);
+  EXPECT_EQ(trace_.sounds.back(), SoundHighScore);
 }
 
 TEST_F(WaveListTest, AnIndexOutsideTheListIsRecordedAndIgnored) {

@@ -144,10 +144,10 @@ TEST_F(Ending, NoKeyChangesWhatItShows) {
 
 TEST_F(Ending, Frames) {
   SKIP_UNLESS_PIXELS();
-  const Rgb hills = PatternColour(PicBg2, 0);
+  const Rgb hills = PatternColour(PicTallBackground, 0);
   const Rgb creature = PatternColour(PicPacken, 5);
   const Rgb partner = PatternColour(PicWiv, 0);
-  const Rgb heart = PatternColour(PicHart, 0);
+  const Rgb heart = PatternColour(PicHeart, 0);
   Enter();
 
   // Tick 1: white sky, hills 315..399, white strip below, the creature alone.

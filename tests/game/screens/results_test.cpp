@@ -162,19 +162,19 @@ TEST_F(Results, DigitsOnScreen) {
     g_.s.Score = c.score;
     g_.s.HighScore = 31;
     ResultsBlock(g_);
-    EXPECT_TRUE(Area(30, 150, 150, 170, PatternColour(PicYourScore, 0)));
-    EXPECT_TRUE(Area(30, 280, 150, 300, PatternColour(PicYourScore, 1)));
-    EXPECT_TRUE(Area(94, 50, 307, 80, PatternColour(PicEndintTitle, 0)));
+    EXPECT_TRUE(Area(30, 150, 150, 170, PatternColour(PicScoreLabels, 0)));
+    EXPECT_TRUE(Area(30, 280, 150, 300, PatternColour(PicScoreLabels, 1)));
+    EXPECT_TRUE(Area(94, 50, 307, 80, PatternColour(PicResultHeadings, 0)));
     int x = 350;
     for (const int d : c.digits) {
-      EXPECT_TRUE(Area(x, 150, x + 20, 170, d < 0 ? colours::Lime : PatternColour(PicSuuchi, d)))
+      EXPECT_TRUE(Area(x, 150, x + 20, 170, d < 0 ? colours::Lime : PatternColour(PicDigits, d)))
           << "place at x " << x;
       x -= 20;
     }
     EXPECT_TRUE(Area(150, 150, x + 20, 170, colours::Lime)) << "left of the digits";
     EXPECT_TRUE(Area(370, 150, 400, 170, colours::Lime)) << "right of the digits";
-    EXPECT_TRUE(Area(330, 280, 350, 300, PatternColour(PicSuuchi, 3)));
-    EXPECT_TRUE(Area(350, 280, 370, 300, PatternColour(PicSuuchi, 1)));
+    EXPECT_TRUE(Area(330, 280, 350, 300, PatternColour(PicDigits, 3)));
+    EXPECT_TRUE(Area(350, 280, 370, 300, PatternColour(PicDigits, 1)));
   }
 }
 

@@ -102,7 +102,7 @@ struct RaiseCase {
   std::uint8_t scene;
   std::int32_t score, high;
   std::int32_t high_after;
-  bool tererin;
+  bool high_score_sound;
 };
 
 class ShutterRaise : public Shutter, public ::testing::WithParamInterface<RaiseCase> {};
@@ -121,7 +121,7 @@ TEST_P(ShutterRaise, BestScoreRaisedOnlyAtTheEndOfAStageShutter) {
     sounds.insert(sounds.end(), rec_.sounds.begin(), rec_.sounds.end());
   }
   EXPECT_EQ(g_.s.HighScore, c.high_after);
-  EXPECT_EQ(sounds, c.tererin ? std::vector<std::string>{"4"} : std::vector<std::string>{});
+  EXPECT_EQ(sounds, c.high_score_sound ? std::vector<std::string>{"4"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +154,7 @@ TEST_F(Shutter, Frames) {
   while (g_.s.TransitionTick < 101) Step();
   // The ending's first look: white sky, hills rows 315..399, white below.
   EXPECT_TRUE(Area(0, 0, 400, 315, colours::White));
-  EXPECT_TRUE(Area(0, 315, 400, 400, PatternColour(PicBg2, 0)));
+  EXPECT_TRUE(Area(0, 315, 400, 400, PatternColour(PicTallBackground, 0)));
   EXPECT_TRUE(Area(0, 400, 400, 440, colours::White));
 }
 
@@ -309,7 +309,7 @@ TEST_F(Iris, FramesAtTheTurningPoints) {
   EXPECT_TRUE(Area(360, 0, 400, 440, colours::Aqua));
   EXPECT_EQ(At(41, 131), colours::Aqua);
   EXPECT_EQ(At(200, 200), colours::Lime);
-  EXPECT_EQ(At(200, 270), PatternColour(PicPushZ, 0));
+  EXPECT_EQ(At(200, 270), PatternColour(PicPrompt, 0));
   EXPECT_TRUE(Area(180, 360, 220, 400, creature));
 
   // Shut: only the creature on aqua.

@@ -50,7 +50,7 @@ TEST_F(CollisionTest, StuckFruitIsDrawnOnAHundredFramesAndCountedOnNinetyNine) {
   EXPECT_EQ(g.s.StuckDY[4], -10);
   EXPECT_EQ(g.s.StuckAge[4], 0);
   DrawStuckFruit(g);  // the capture frame
-  EXPECT_EQ(Pics(PicKudamono), (std::vector<PicCall>{{PicKudamono, 4, 190, 370}}));
+  EXPECT_EQ(Pics(PicFruit), (std::vector<PicCall>{{PicFruit, 4, 190, 370}}));
   int drawn = 1;
   int counted = 0;
   for (int frame = 0; frame < 150; ++frame) {
@@ -58,7 +58,7 @@ TEST_F(CollisionTest, StuckFruitIsDrawnOnAHundredFramesAndCountedOnNinetyNine) {
     AgeStuckFruit(g);
     if (g.s.StuckCount > 0) ++counted;
     DrawStuckFruit(g);
-    drawn += static_cast<int>(Pics(PicKudamono).size());
+    drawn += static_cast<int>(Pics(PicFruit).size());
   }
   EXPECT_EQ(drawn, 100);
   EXPECT_EQ(counted, 99);
@@ -120,8 +120,8 @@ TEST_F(CollisionTest, StuckFruitRideOnTheCreatureAndChangePictureAt2400) {
     g.s.SceneTick = static_cast<std::int16_t>(tick);
     DrawStuckFruit(g);
     const int pattern = tick == 2399 ? 4 : 5;
-    EXPECT_EQ(Pics(), (std::vector<PicCall>{{PicKudamono, pattern, 95, 320},
-                                            {PicKudamono, pattern, 130, 290}}))
+    EXPECT_EQ(Pics(), (std::vector<PicCall>{{PicFruit, pattern, 95, 320},
+                                            {PicFruit, pattern, 130, 290}}))
         << tick;
   }
 }
@@ -219,8 +219,8 @@ TEST_F(CollisionTest, TwoFruitInOneFrameScoreAsTheNextTwo) {
     EXPECT_EQ(g.s.EatenCount, 6);
     EXPECT_EQ(g.s.Score, 500 + (5 * 6 * 7 + c.tick) + (6 * 7 * 8 + c.tick)) << c.tick;
     EXPECT_EQ(g.s.StaminaMax, 100 + c.capacity_gain) << c.tick;
-    EXPECT_EQ(Sounds(), (std::vector<int>{SoundPowan, SoundPowan}));
-    EXPECT_EQ(Pics(PicGet), (std::vector<PicCall>{{PicGet, 0, 150, 175}, {PicGet, 0, 150, 175}}));
+    EXPECT_EQ(Sounds(), (std::vector<int>{SoundEat, SoundEat}));
+    EXPECT_EQ(Pics(PicGetSign), (std::vector<PicCall>{{PicGetSign, 0, 150, 175}, {PicGetSign, 0, 150, 175}}));
   }
 }
 
@@ -256,7 +256,7 @@ TEST_P(OrangeTest, EatenInTheBonusBoxWithTheMouthOpen) {
   EXPECT_EQ(g.s.BonusY, c.eaten ? -15 : c.y);
   EXPECT_EQ(g.s.BonusActive, c.eaten ? 0 : c.active);
   EXPECT_EQ(Sounds().size(), c.eaten ? 1u : 0u);
-  EXPECT_EQ(Pics(PicGet).size(), c.eaten ? 1u : 0u);
+  EXPECT_EQ(Pics(PicGetSign).size(), c.eaten ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -313,8 +313,8 @@ TEST_F(CollisionTest, LivesIconsBeatEveryFrame) {
     std::vector<PicCall> icons;
   };
   const Case cases[] = {
-      {3, 7, {{PicInochi, 1, 310, 410}, {PicInochi, 1, 340, 410}, {PicInochi, 1, 370, 410}}},
-      {1, 8, {{PicInochi, 0, 310, 410}}},
+      {3, 7, {{PicLives, 1, 310, 410}, {PicLives, 1, 340, 410}, {PicLives, 1, 370, 410}}},
+      {1, 8, {{PicLives, 0, 310, 410}}},
       {0, 8, {}},
       {-1, 9, {}},
   };

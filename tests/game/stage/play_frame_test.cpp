@@ -38,17 +38,17 @@ TEST_F(PlayFrameTest, DrawsInTheFrameOrder) {
   // timeline, the creature, its stuck fruit last
   ASSERT_GE(pics.size(), 9u);
   EXPECT_EQ(pics[0], (PicCall{PicBackground, 0, 0, 0}));
-  EXPECT_EQ(pics[1], (PicCall{PicBar, 0, 0, 400}));
-  EXPECT_EQ(pics[2], (PicCall{PicBar, 0, 5, 400}));
+  EXPECT_EQ(pics[1], (PicCall{PicStaminaBar, 0, 0, 400}));
+  EXPECT_EQ(pics[2], (PicCall{PicStaminaBar, 0, 5, 400}));
   for (std::size_t i = 3; i < 7; ++i) EXPECT_EQ(pics[i].pattern, 1);
-  EXPECT_EQ(pics[7], (PicCall{PicInochi, 0, 310, 410}));
+  EXPECT_EQ(pics[7], (PicCall{PicLives, 0, 310, 410}));
   const std::size_t pikori = IndexOf(pics, PicPikori);
   const std::size_t creature = IndexOf(pics, PicPacken);
   ASSERT_LT(pikori, pics.size());
   EXPECT_GT(pikori, 7u);
   EXPECT_GT(creature, pikori);
   EXPECT_EQ(pics.size(), creature + 2);
-  EXPECT_EQ(pics.back(), (PicCall{PicKudamono, 4, s.PlayerX, s.PlayerY - 20}));
+  EXPECT_EQ(pics.back(), (PicCall{PicFruit, 4, s.PlayerX, s.PlayerY - 20}));
   // the stuck fruit aged before upkeep, and counted
   EXPECT_EQ(s.StuckAge[2], 4);
   EXPECT_EQ(s.StuckCount, 1);
@@ -89,7 +89,7 @@ TEST_F(PlayFrameTest, EatingThroughAWholeFrame) {
   EXPECT_EQ(s.Score, 6 + 1100);
   EXPECT_EQ(s.StaminaMax, 103);
   EXPECT_EQ(s.FruitActive[50], 0);
-  EXPECT_EQ(Sounds(), (std::vector<int>{SoundPowan}));
+  EXPECT_EQ(Sounds(), (std::vector<int>{SoundEat}));
 }
 
 // ---- a whole stage ----

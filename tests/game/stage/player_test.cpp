@@ -54,8 +54,8 @@ TEST_F(PlayerTest, BarDrawsCapsThenFilledUpThenEmptyDown) {
   g.s.StaminaMax = 5;
   DrawStaminaBar(g);
   const std::vector<PicCall> expected = {
-      {PicBar, 0, 0, 400}, {PicBar, 0, 6, 400}, {PicBar, 1, 1, 400}, {PicBar, 1, 2, 400},
-      {PicBar, 1, 3, 400}, {PicBar, 2, 5, 400}, {PicBar, 2, 4, 400},
+      {PicStaminaBar, 0, 0, 400}, {PicStaminaBar, 0, 6, 400}, {PicStaminaBar, 1, 1, 400}, {PicStaminaBar, 1, 2, 400},
+      {PicStaminaBar, 1, 3, 400}, {PicStaminaBar, 2, 5, 400}, {PicStaminaBar, 2, 4, 400},
   };
   EXPECT_EQ(Pics(), expected);
 }
@@ -70,13 +70,13 @@ TEST_F(PlayerTest, BarAtTheExtremes) {
     g.s.StaminaMax = 100;
     DrawStaminaBar(g);
     int filled = 0, empty = 0, caps = 0;
-    for (const PicCall& p : Pics(PicBar)) {
+    for (const PicCall& p : Pics(PicStaminaBar)) {
       (p.pattern == 0 ? caps : p.pattern == 1 ? filled : empty)++;
     }
     EXPECT_EQ(caps, 2) << c.stamina;
     EXPECT_EQ(filled, c.filled) << c.stamina;
     EXPECT_EQ(empty, c.empty) << c.stamina;
-    EXPECT_EQ(Pics(PicBar)[1], (PicCall{PicBar, 0, 101, 400}));
+    EXPECT_EQ(Pics(PicStaminaBar)[1], (PicCall{PicStaminaBar, 0, 101, 400}));
   }
 }
 

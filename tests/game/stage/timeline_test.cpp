@@ -61,15 +61,15 @@ TEST_F(TimelineTest, RandomDrawsFollowTheObjectOrderWithinATick) {
   }
   EXPECT_EQ(s.FruitY[3], 305);
   // the orange is drawn where it landed, at its new x, then parked elsewhere
-  EXPECT_EQ(Pics(PicKudamono).back().pattern, 1);
+  EXPECT_EQ(Pics(PicFruit).back().pattern, 1);
   const std::vector<PicCall> oranges = [&] {
     std::vector<PicCall> out;
-    for (const PicCall& p : Pics(PicKudamono)) {
+    for (const PicCall& p : Pics(PicFruit)) {
       if (p.pattern == 3) out.push_back(p);
     }
     return out;
   }();
-  EXPECT_EQ(oranges, (std::vector<PicCall>{{PicKudamono, 3, d.values[4] + 5, 386}}));
+  EXPECT_EQ(oranges, (std::vector<PicCall>{{PicFruit, 3, d.values[4] + 5, 386}}));
   EXPECT_EQ(s.BonusX, d.values[5] + 5);
   EXPECT_EQ(s.BonusY, -15);
   EXPECT_EQ(s.BonusActive, 0);
@@ -85,7 +85,7 @@ TEST_F(TimelineTest, LandedRainFruitIsDrawnParked) {
   StageTimelineTick(g);
   const Draws d = Draw(134775814, {100, 375});
   EXPECT_EQ(g.s.Seed, d.seed_after);
-  EXPECT_EQ(Pics(PicKudamono)[0], (PicCall{PicKudamono, 0, d.values[1] + 5, -15}));
+  EXPECT_EQ(Pics(PicFruit)[0], (PicCall{PicFruit, 0, d.values[1] + 5, -15}));
 }
 
 TEST_F(TimelineTest, RainStartsOnlyBelowTheChanceAndBefore1000) {
@@ -142,7 +142,7 @@ TEST_F(TimelineTest, FormationIsSetUpAt1120WithFlagsLeftAlone) {
   EXPECT_EQ(s.PhaseCursor, 1);
   EXPECT_EQ(s.ActorX, 370);
   EXPECT_EQ(s.ActorY, 20);
-  EXPECT_EQ(Pics(PicKudamono), std::vector<PicCall>{});  // slot 1 idle, 5 beyond the cursor
+  EXPECT_EQ(Pics(PicFruit), std::vector<PicCall>{});  // slot 1 idle, 5 beyond the cursor
 }
 
 TEST_F(TimelineTest, NewestFormationFruitFallsAgainOnceEaten) {
@@ -255,7 +255,7 @@ TEST_F(TimelineTest, FormationFruitLeftInUpperSlotsStandsStillInPhase3) {
   StageTimelineTick(g);
   EXPECT_EQ(g.s.FruitY[30], 100);
   EXPECT_EQ(g.s.FruitActive[30], 1);
-  for (const PicCall& p : Pics(PicKudamono)) EXPECT_NE(p.x, 50);
+  for (const PicCall& p : Pics(PicFruit)) EXPECT_NE(p.x, 50);
 }
 
 // ---- the whole script, run once with the creature standing at x 180 ----
@@ -449,19 +449,19 @@ TEST_F(WholeTimeline, SixExplosionsAndSixBorns) {
   for (int t = 2400; t <= 3350; ++t) {
     std::vector<PicCall> expected;
     for (const Blast& b : blasts) {
-      if (t >= b.first && t <= b.first + 7) expected.push_back({PicBakuhatu, t - b.first, b.x, b.y});
+      if (t >= b.first && t <= b.first + 7) expected.push_back({PicExplosion, t - b.first, b.x, b.y});
     }
-    EXPECT_EQ(PicsAt(t, PicBakuhatu), expected) << t;
+    EXPECT_EQ(PicsAt(t, PicExplosion), expected) << t;
     for (int sound : SoundsAt(t)) {
-      EXPECT_EQ(sound, SoundBorn);
+      EXPECT_EQ(sound, SoundExplosion);
       born_ticks.push_back(t);
     }
   }
   EXPECT_EQ(born_ticks, (std::vector<int>{3200, 3205, 3209, 3213, 3217, 3223}));
   // explosion 3 shows its last frame on 3216 and nothing after
-  ASSERT_EQ(PicsAt(3216, PicBakuhatu).size(), 2u);
-  EXPECT_EQ(PicsAt(3216, PicBakuhatu)[0], (PicCall{PicBakuhatu, 7, 190, 40}));
-  for (const PicCall& p : PicsAt(3217, PicBakuhatu)) EXPECT_NE(p.x, 190);
+  ASSERT_EQ(PicsAt(3216, PicExplosion).size(), 2u);
+  EXPECT_EQ(PicsAt(3216, PicExplosion)[0], (PicCall{PicExplosion, 7, 190, 40}));
+  for (const PicCall& p : PicsAt(3217, PicExplosion)) EXPECT_NE(p.x, 190);
 }
 
 TEST_F(WholeTimeline, OrangeAndExtraLifeStartOnTheirTicks) {
@@ -476,10 +476,10 @@ TEST_F(WholeTimeline, OrangeAndExtraLifeStartOnTheirTicks) {
 
   // the orange of 2399 is drawn on the ground at 2479, then parked
   std::vector<PicCall> at_2479;
-  for (const PicCall& p : PicsAt(2479, PicKudamono)) {
+  for (const PicCall& p : PicsAt(2479, PicFruit)) {
     if (p.pattern == 3) at_2479.push_back(p);
   }
-  EXPECT_EQ(at_2479, (std::vector<PicCall>{{PicKudamono, 3, At(2478).after.BonusX, 390}}));
+  EXPECT_EQ(at_2479, (std::vector<PicCall>{{PicFruit, 3, At(2478).after.BonusX, 390}}));
   EXPECT_EQ(At(2479).after.BonusActive, 0);
   EXPECT_EQ(At(2479).after.BonusY, -15);
   EXPECT_EQ(At(2478).after.BonusY, 385);
