@@ -19,7 +19,7 @@
 #include "game/assets/assets.h"
 #include "game/core/catalogue.h"
 #include "game/core/game.h"
-#include "frontends/headless/headless_devices.h"
+#include "game/tick.h"
 #include "engine/replay_file.h"
 
 namespace pakumo {
@@ -27,23 +27,17 @@ namespace {
 
 constexpr double TickBudgetSeconds = 0.050;
 
-// The components a tick draws and sounds through, as the headless run has them.
+// A game as the headless run has it: the real pictures, a timer standing
+// still.
 struct Rig {
-  Surface surface;
-  ImageList list = LoadPictureList();
-  WaveList wave{nullptr, SoundCount};
-  SilentMidi midi;
-  Player player{&midi};
   FrameTimer timer{0};
-  Game g;
+  Game g{LoadPictureList(), &timer};
 
-  Rig() {
-    g.surface = &surface;
-    g.list = &list;
-    g.wave = &wave;
-    g.player = &player;
-    g.timer = &timer;
-    ApplyStartValues(g.s);
+  Rig() { ApplyStartValues(g.s); }
+  void Tick(InputStates input) {
+    g.input = input;
+    RunTick(g);
+    g.audio.Clear();
   }
 };
 
@@ -76,8 +70,7 @@ Moment Capture(const std::function<bool(const GameState&)>& wanted) {
   Rig rig;
   for (const std::uint8_t input : Inputs()) {
     if (wanted(rig.g.s)) return Moment{rig.g.s, input};
-    rig.g.input = input;
-    TimerTimer(rig.g);
+    rig.Tick(input);
   }
   std::fprintf(stderr, "the clear replay never reaches the wanted moment\n");
   std::exit(2);
@@ -146,15 +139,13 @@ double ThreadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-void RunTick(benchmark::State& state, const Moment& m) {
+void MeasureTick(benchmark::State& state, const Moment& m) {
   static Rig* rig = new Rig;  // one surface and picture list for every case
-  Game& g = rig->g;
   const double start = ThreadCpuSeconds();
   for (auto _ : state) {
-    g.s = m.state;
-    g.input = m.input;
-    TimerTimer(g);
-    benchmark::DoNotOptimize(g.surface->pixels());
+    rig->g.s = m.state;
+    rig->Tick(m.input);
+    benchmark::DoNotOptimize(rig->g.surface.pixels());
     benchmark::ClobberMemory();
   }
   // CPU time, like the Time column's neighbour: other programs on a shared
@@ -168,9 +159,9 @@ void RegisterScene(const std::string& name, std::function<Moment()> make) {
   benchmark::RegisterBenchmark(("tick/" + name).c_str(),
                                [moment, make](benchmark::State& state) {
                                  if (!*moment) *moment = std::make_unique<Moment>(make());
-                                 RunTick(state, **moment);
+                                 MeasureTick(state, **moment);
                                })
-      ->Unit(benchmark::Microsecond)
+      ->Unit(benchmark::kMicrosecond)
       ->Repetitions(5)
       ->ReportAggregatesOnly(true);
 }
@@ -185,8 +176,7 @@ void FullGame(benchmark::State& state) {
     rig->g.s = GameState{};  // the random generator starts from 0 as at program start
     ApplyStartValues(rig->g.s);
     for (const std::uint8_t input : inputs) {
-      rig->g.input = input;
-      TimerTimer(rig->g);
+      rig->Tick(input);
     }
     ticks += static_cast<std::int64_t>(inputs.size());
   }

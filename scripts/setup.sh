@@ -7,7 +7,7 @@ PAKUMO_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libbenchmark-dev libstb-dev fonts-dejavu-core
   xvfb xauth xdotool
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
 )
 
 pakumo_install_packages() {

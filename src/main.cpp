@@ -1,9 +1,9 @@
 // Program entry: picks the window or the headless run from the command line.
 #include <iostream>
 
-#include "frontends/headless/headless_app.h"
-#include "frontends/sdl/sdl_app.h"
-#include "app/form.h"
+#include "frontends/headless/headless_run.h"
+#include "frontends/sdl/sdl_run.h"
+#include "app/session.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {

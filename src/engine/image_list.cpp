@@ -46,7 +46,7 @@ int ImageList::PatternCount(int index) const {
 
 PAKUMO_WIDE_LOOPS
 void ImageList::Draw(Surface& surface, int index, int pattern, int x, int y) const {
-  if (surface.observer()) surface.observer()->OnPic(index, pattern, x, y);
+  if (surface.log()) surface.log()->Pic(index, pattern, x, y);
   const Picture* picture = Usable(*this, index, pattern);
   if (!picture) return;
 
@@ -91,8 +91,8 @@ int ImageList::WaveShift(int row, int amplitude, int wavelength, int phase) {
 
 void ImageList::DrawWave(Surface& surface, int index, int pattern, int x, int y, int w, int h,
                          int amplitude, int wavelength, int phase) const {
-  if (surface.observer())
-    surface.observer()->OnWave(index, pattern, x, y, w, h, amplitude, wavelength, phase);
+  if (surface.log())
+    surface.log()->Wave(index, pattern, x, y, w, h, amplitude, wavelength, phase);
   const Picture* picture = Usable(*this, index, pattern);
   if (!picture || w <= 0 || h <= 0) return;
 

@@ -17,12 +17,4 @@ constexpr InputStates InputButton1 = InputButton(1);
 constexpr InputStates InputButton2 = InputButton(2);
 constexpr int InputStateCount = 36;
 
-// Where the states come from: keyboard and joystick in the window, a replay
-// file in headless runs. Read once at the start of every tick.
-class InputDevice {
- public:
-  virtual ~InputDevice() = default;
-  virtual InputStates Read() = 0;
-};
-
 }  // namespace pakumo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -155,81 +156,90 @@ std::vector<PresetId> PresetsPlayed(const std::array<ChannelUse, 16>& channels) 
   return presets;
 }
 
-}  // namespace
+// The header chunk: how time is counted, and where the tracks begin.
+struct Header {
+  std::uint32_t division = 0;  // ticks a beat, or time code with the top bit set
+  double time_code_rate = 0;   // ticks a second when the division counts time code
+  std::size_t tracks_at = 0;
+  bool time_code() const { return (division & 0x8000u) != 0; }
+};
 
-MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
-  MidiFileInfo info;
-  Reader r{bytes};
-  if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) {
-    info.error = "not a MIDI file";
-    return info;
-  }
-  r.at = 4;
+// The header, or an error.
+std::string ReadHeader(std::span<const std::uint8_t> bytes, Header& header) {
+  if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return "not a MIDI file";
+  Reader r{bytes, 4};
   const std::uint32_t header_length = r.Big(4);
   const std::uint32_t format = r.Big(2);
   const std::uint32_t track_count = r.Big(2);
-  const std::uint32_t division = r.Big(2);
+  header.division = r.Big(2);
   if (header_length < 6 || header_length - 6 > bytes.size() - 14 || format > 2 ||
-      track_count == 0 || division == 0) {
-    info.error = "bad MIDI header";
-    return info;
+      track_count == 0 || header.division == 0) {
+    return "bad MIDI header";
   }
-  // Ticks a second when the division counts time code: frames a second
-  // (negative, 29 meaning 29.97) times ticks a frame.
-  const bool time_code = (division & 0x8000u) != 0;
-  const int fps = -static_cast<std::int8_t>(division >> 8);
-  const double time_code_rate = (fps == 29 ? 29.97 : fps) * static_cast<int>(division & 0xFFu);
-  if (time_code && time_code_rate <= 0) {
-    info.error = "bad MIDI time division";
-    return info;
-  }
-  r.at = 8 + header_length;
+  // Time code: frames a second (negative, 29 meaning 29.97) times ticks a frame.
+  const int fps = -static_cast<std::int8_t>(header.division >> 8);
+  header.time_code_rate = (fps == 29 ? 29.97 : fps) * static_cast<int>(header.division & 0xFFu);
+  if (header.time_code() && header.time_code_rate <= 0) return "bad MIDI time division";
+  header.tracks_at = 8 + std::size_t{header_length};
+  return {};
+}
 
-  std::vector<Tempo> tempos;
-  std::array<ChannelUse, 16> channels;
-  std::uint64_t last_tick = 0;
+// Every track chunk from `at` on (other chunks are skipped); the last tick of
+// the longest track, or an error.
+std::string WalkTracks(std::span<const std::uint8_t> bytes, std::size_t at,
+                       std::vector<Tempo>& tempos, std::array<ChannelUse, 16>& channels,
+                       std::uint64_t& last_tick) {
+  Reader r{bytes, at};
   int tracks = 0;
   while (r.at + 8 <= bytes.size()) {
     const bool is_track = std::memcmp(bytes.data() + r.at, "MTrk", 4) == 0;
     r.at += 4;
     const std::uint32_t length = r.Big(4);
-    if (length > bytes.size() - r.at) {
-      info.error = "a track runs past the end of the file";
-      return info;
-    }
+    if (length > bytes.size() - r.at) return "a track runs past the end of the file";
     if (is_track) {
       std::uint64_t end = 0;
       if (!WalkTrack(bytes.subspan(r.at, length), tempos, channels, &end)) {
-        info.error = "damaged track " + std::to_string(tracks + 1);
-        return info;
+        return "damaged track " + std::to_string(tracks + 1);
       }
       last_tick = std::max(last_tick, end);
       ++tracks;
     }
     r.at += length;
   }
-  if (tracks == 0) {
-    info.error = "no tracks";
-    return info;
-  }
+  return tracks == 0 ? "no tracks" : "";
+}
 
-  info.presets = PresetsPlayed(channels);
+// Milliseconds from the start to `last_tick`, following the tempo changes.
+double LengthMs(const Header& header, std::vector<Tempo>& tempos, std::uint64_t last_tick) {
+  if (header.time_code()) return static_cast<double>(last_tick) * 1000.0 / header.time_code_rate;
+  std::stable_sort(tempos.begin(), tempos.end(),
+                   [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
   double ms = 0;
-  if (time_code) {
-    ms = static_cast<double>(last_tick) * 1000.0 / time_code_rate;
-  } else {
-    std::stable_sort(tempos.begin(), tempos.end(),
-                     [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
-    std::uint64_t tick = 0;
-    double us_per_beat = 500000;  // 120 beats a minute until told otherwise
-    for (const Tempo& t : tempos) {
-      if (t.tick >= last_tick) break;
-      ms += static_cast<double>(t.tick - tick) * us_per_beat / division / 1000.0;
-      tick = t.tick;
-      us_per_beat = t.us_per_beat;
-    }
-    ms += static_cast<double>(last_tick - tick) * us_per_beat / division / 1000.0;
+  std::uint64_t tick = 0;
+  double us_per_beat = 500000;  // 120 beats a minute until told otherwise
+  for (const Tempo& t : tempos) {
+    if (t.tick >= last_tick) break;
+    ms += static_cast<double>(t.tick - tick) * us_per_beat / header.division / 1000.0;
+    tick = t.tick;
+    us_per_beat = t.us_per_beat;
   }
+  return ms + static_cast<double>(last_tick - tick) * us_per_beat / header.division / 1000.0;
+}
+
+}  // namespace
+
+MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes) {
+  MidiFileInfo info;
+  Header header;
+  info.error = ReadHeader(bytes, header);
+  if (!info.ok()) return info;
+  std::vector<Tempo> tempos;
+  std::array<ChannelUse, 16> channels;
+  std::uint64_t last_tick = 0;
+  info.error = WalkTracks(bytes, header.tracks_at, tempos, channels, last_tick);
+  if (!info.ok()) return info;
+  info.presets = PresetsPlayed(channels);
+  const double ms = LengthMs(header, tempos, last_tick);
   info.length_ms = ms > 4.0e9 ? 4000000000u : static_cast<std::uint32_t>(ms + 0.5);
   return info;
 }

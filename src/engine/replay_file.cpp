@@ -124,6 +124,26 @@ ReplayParseResult LoadReplayFile(const std::string& path) {
   return ParseReplayText(buffer.str(), path);
 }
 
+bool ReplayCursor::finished() {
+  while (run_ < runs_.size() && used_ >= runs_[run_].count) {
+    ++run_;
+    used_ = 0;
+  }
+  return run_ >= runs_.size();
+}
+
+std::uint8_t ReplayCursor::Next() {
+  if (finished()) return 0;
+  ++used_;
+  return runs_[run_].input;
+}
+
+long ReplayCursor::total_ticks() const {
+  long total = 0;
+  for (const ReplayRun& run : runs_) total += run.count;
+  return total;
+}
+
 ReplayWriter::~ReplayWriter() { Finish(); }
 
 bool ReplayWriter::Open(const std::string& path) {

@@ -9,9 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "engine/input_states.h"
 
 namespace pakumo {
 
@@ -47,19 +46,21 @@ class ReplayWriter {
   std::uint8_t input_ = 0;
 };
 
-// Passes another device's states through and writes their first byte.
-class RecordingInput : public InputDevice {
+// Hands out the input byte of a replay's ticks, one tick after another.
+class ReplayCursor {
  public:
-  RecordingInput(InputDevice& inner, ReplayWriter& writer) : inner_(inner), writer_(writer) {}
-  InputStates Read() override {
-    const InputStates states = inner_.Read();
-    writer_.Add(static_cast<std::uint8_t>(states & 0xFF));
-    return states;
-  }
+  explicit ReplayCursor(std::vector<ReplayRun> runs) : runs_(std::move(runs)) {}
+  // True once every tick of the replay has been handed out.
+  bool finished();
+  // The next tick's input; 0 once the replay is finished.
+  std::uint8_t Next();
+  // Ticks in the whole replay.
+  long total_ticks() const;
 
  private:
-  InputDevice& inner_;
-  ReplayWriter& writer_;
+  std::vector<ReplayRun> runs_;
+  std::size_t run_ = 0;
+  std::uint32_t used_ = 0;  // ticks handed out of the current run
 };
 
 }  // namespace pakumo

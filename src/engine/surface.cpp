@@ -93,6 +93,63 @@ class Outline {
   i64 join_row_ = 0;
 };
 
+// Paints an outline into the part of the surface a box covers: runs of
+// pixels mirrored about the box's centre, in doubled coordinates where pixel
+// (x, y) sits at u = 2x - cx, v = 2y - cy.
+struct OutlinePainter {
+  std::uint32_t* pixels;
+  std::uint32_t colour;
+  i64 col_from, col_to, row_from, row_to;  // the visible part, ends exclusive
+  i64 cx, cy;
+
+  void Put(i64 x, i64 y) const { pixels[y * SurfaceWidth + x] = colour; }
+
+  void FillVisible() const {
+    for (i64 y = row_from; y < row_to; ++y)
+      for (i64 x = col_from; x < col_to; ++x) Put(x, y);
+  }
+  // A run of offsets [lo, hi] drawn above and below the centre, clipped.
+  void VerticalRun(i64 x, i64 lo, i64 hi) const {
+    for (i64 y = std::max((cy + lo) / 2, row_from); y <= std::min((cy + hi) / 2, row_to - 1); ++y)
+      Put(x, y);
+    for (i64 y = std::max((cy - hi) / 2, row_from); y <= std::min((cy - lo) / 2, row_to - 1); ++y)
+      Put(x, y);
+  }
+  // A run of offsets [lo, hi] drawn right and left of the centre, clipped.
+  void HorizontalRun(i64 y, i64 lo, i64 hi) const {
+    for (i64 x = std::max((cx + lo) / 2, col_from); x <= std::min((cx + hi) / 2, col_to - 1); ++x)
+      Put(x, y);
+    for (i64 x = std::max((cx - hi) / 2, col_from); x <= std::min((cx - lo) / 2, col_to - 1); ++x)
+      Put(x, y);
+  }
+  // The flat top and bottom, column by column.
+  void Flats(const Outline& outline) const {
+    for (i64 x = col_from; x < col_to; ++x) {
+      const i64 u = 2 * x > cx ? 2 * x - cx : cx - 2 * x;
+      if (u > outline.flat_end()) continue;
+      i64 lo = 0, hi = 0;
+      outline.ColumnRun(u, lo, hi);
+      if (hi != lo) {
+        VerticalRun(x, lo, hi);
+        continue;
+      }
+      const i64 y_top = (cy - lo) / 2, y_bottom = (cy + lo) / 2;
+      if (y_top >= row_from && y_top < row_to) Put(x, y_top);
+      if (y_bottom >= row_from && y_bottom < row_to) Put(x, y_bottom);
+    }
+  }
+  // The steep sides, row by row.
+  void Sides(const Outline& outline) const {
+    for (i64 y = row_from; y < row_to; ++y) {
+      const i64 v = 2 * y > cy ? 2 * y - cy : cy - 2 * y;
+      if (v > outline.join_row()) continue;
+      i64 lo = 0, hi = 0;
+      outline.RowRun(v, lo, hi);
+      if (lo <= hi) HorizontalRun(y, lo, hi);
+    }
+  }
+};
+
 }  // namespace
 
 Canvas::Canvas(Surface& surface) : surface_(surface) {
@@ -104,7 +161,7 @@ Surface::Surface() : pixels_(SurfaceWidth * SurfaceHeight, 0), canvas_(*this) {}
 
 PAKUMO_WIDE_LOOPS
 void Surface::Fill(Rgb colour) {
-  if (observer_) observer_->OnFill(colour);
+  if (log_) log_->Fill(colour);
   std::fill(pixels_.begin(), pixels_.end(), colour.packed());
 }
 
@@ -124,7 +181,7 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
 void Canvas::FillSurface() { surface_.Fill(brush_); }
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
-  if (TraceObserver* observer = surface_.observer()) observer->OnEllipse(x1, y1, x2, y2, pen_);
+  if (CallLog* log = surface_.log()) log->Ellipse(x1, y1, x2, y2, pen_);
 
   auto pull_in = [](int c) { return std::clamp<i64>(c, -FarLimit, FarLimit); };
   const i64 left = std::min(pull_in(x1), pull_in(x2));
@@ -133,69 +190,22 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
   const i64 bottom = std::max(pull_in(y1), pull_in(y2));
   if (left == right || top == bottom) return;
 
-  const std::uint32_t colour = pen_.packed();
-  std::uint32_t* pixels = surface_.pixels();
-  const i64 col_from = std::max<i64>(left, 0);
-  const i64 col_to = std::min<i64>(right, SurfaceWidth);  // exclusive
-  const i64 row_from = std::max<i64>(top, 0);
-  const i64 row_to = std::min<i64>(bottom, SurfaceHeight);
-  if (col_from >= col_to || row_from >= row_to) return;
-
-  auto put = [&](i64 x, i64 y) { pixels[y * SurfaceWidth + x] = colour; };
-
+  const OutlinePainter painter{surface_.pixels(),
+                               pen_.packed(),
+                               std::max<i64>(left, 0),
+                               std::min<i64>(right, SurfaceWidth),
+                               std::max<i64>(top, 0),
+                               std::min<i64>(bottom, SurfaceHeight),
+                               left + right - 1,
+                               top + bottom - 1};
+  if (painter.col_from >= painter.col_to || painter.row_from >= painter.row_to) return;
   if (right - left <= 2 || bottom - top <= 2) {  // nothing inside: the box itself
-    for (i64 y = row_from; y < row_to; ++y)
-      for (i64 x = col_from; x < col_to; ++x) put(x, y);
+    painter.FillVisible();
     return;
   }
-
-  // Doubled coordinates: pixel (x, y) sits at u = 2x - cx, v = 2y - cy.
-  const i64 cx = left + right - 1;
-  const i64 cy = top + bottom - 1;
   const Outline outline(right - left - 1, bottom - top - 1);
-
-  // A run of offsets [lo, hi] drawn on both sides of the centre, clipped.
-  auto vertical_run = [&](i64 x, i64 lo, i64 hi) {
-    const i64 below_from = std::max((cy + lo) / 2, row_from);
-    const i64 below_to = std::min((cy + hi) / 2, row_to - 1);
-    for (i64 y = below_from; y <= below_to; ++y) put(x, y);
-    const i64 above_from = std::max((cy - hi) / 2, row_from);
-    const i64 above_to = std::min((cy - lo) / 2, row_to - 1);
-    for (i64 y = above_from; y <= above_to; ++y) put(x, y);
-  };
-  auto horizontal_run = [&](i64 y, i64 lo, i64 hi) {
-    const i64 right_from = std::max((cx + lo) / 2, col_from);
-    const i64 right_to = std::min((cx + hi) / 2, col_to - 1);
-    for (i64 x = right_from; x <= right_to; ++x) put(x, y);
-    const i64 left_from = std::max((cx - hi) / 2, col_from);
-    const i64 left_to = std::min((cx - lo) / 2, col_to - 1);
-    for (i64 x = left_from; x <= left_to; ++x) put(x, y);
-  };
-
-  // The flat top and bottom, column by column.
-  if (outline.HasFlat()) {
-    for (i64 x = col_from; x < col_to; ++x) {
-      const i64 u = 2 * x > cx ? 2 * x - cx : cx - 2 * x;
-      if (u > outline.flat_end()) continue;
-      i64 lo = 0, hi = 0;
-      outline.ColumnRun(u, lo, hi);
-      const i64 y_top = (cy - lo) / 2, y_bottom = (cy + lo) / 2;
-      if (hi == lo) {
-        if (y_top >= row_from && y_top < row_to) put(x, y_top);
-        if (y_bottom >= row_from && y_bottom < row_to) put(x, y_bottom);
-      } else {
-        vertical_run(x, lo, hi);
-      }
-    }
-  }
-  // The steep sides, row by row.
-  for (i64 y = row_from; y < row_to; ++y) {
-    const i64 v = 2 * y > cy ? 2 * y - cy : cy - 2 * y;
-    if (v > outline.join_row()) continue;
-    i64 lo = 0, hi = 0;
-    outline.RowRun(v, lo, hi);
-    if (lo <= hi) horizontal_run(y, lo, hi);
-  }
+  if (outline.HasFlat()) painter.Flats(outline);
+  painter.Sides(outline);
 }
 
 template <bool Marked>
@@ -244,7 +254,7 @@ void Canvas::Flood(int x, int y, std::uint32_t border) {
 }
 
 void Canvas::FloodFill(int x, int y, Rgb border) {
-  if (TraceObserver* observer = surface_.observer()) observer->OnFlood(x, y, brush_);
+  if (CallLog* log = surface_.log()) log->Flood(x, y, brush_);
   if (!Surface::Inside(x, y)) return;
   const std::uint32_t border_colour = border.packed();
   if (brush_ == border) {
@@ -256,7 +266,7 @@ void Canvas::FloodFill(int x, int y, Rgb border) {
 }
 
 void Canvas::TextOut(int x, int y, std::string_view text) {
-  if (TraceObserver* observer = surface_.observer()) observer->OnText(x, y, text);
+  if (CallLog* log = surface_.log()) log->Text(x, y, text);
   const i64 width = static_cast<i64>(text.size()) * FontAdvance;
   const i64 box_left = x;
   const i64 box_top = y;

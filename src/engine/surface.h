@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/colour.h"
-#include "engine/trace_observer.h"
+#include "engine/call_log.h"
 
 namespace pakumo {
 
@@ -77,8 +77,9 @@ class Surface {
     return x >= 0 && y >= 0 && x < SurfaceWidth && y < SurfaceHeight;
   }
 
-  void set_observer(TraceObserver* observer) { observer_ = observer; }
-  TraceObserver* observer() const { return observer_; }
+  // Drawing calls are written down here while a log is attached.
+  void set_log(CallLog* log) { log_ = log; }
+  CallLog* log() const { return log_; }
 
  private:
   static std::size_t Index(int x, int y) {
@@ -87,7 +88,7 @@ class Surface {
 
   std::vector<std::uint32_t> pixels_;
   Canvas canvas_;
-  TraceObserver* observer_ = nullptr;
+  CallLog* log_ = nullptr;
 };
 
 }  // namespace pakumo

@@ -1,9 +1,10 @@
 // One tick of the game: the steps in their fixed order. Every guard reads
 // Scene and Transition when it is tested, so a change made by an earlier step
 // is seen by every later one.
-#include "game/core/catalogue.h"
+#include "game/tick.h"
+
 #include "game/audio/audio.h"
-#include "game/core/game.h"
+#include "game/core/catalogue.h"
 #include "game/screens/screens.h"
 #include "game/stage/play_frame.h"
 
@@ -49,13 +50,13 @@ void ResultsLeaveTest(Game& g) {
 
 // Once no transition runs, the title tune starts and the title follows.
 void TitleTuneStep(Game& g) {
-  StartTune(g, TitleTune);
+  StartTune(g, TitleTuneFile);
   g.s.Scene = SceneTitle;
 }
 
 }  // namespace
 
-void TimerTimer(Game& g) {
+void RunTick(Game& g) {
   GameState& s = g.s;
   TickPrologue(g);
   if (s.Scene == SceneTitle) TitleBlock(g);

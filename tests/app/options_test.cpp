@@ -1,13 +1,13 @@
+#include "app/options.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
-
-#include "app/form.h"
-#include "app/options.h"
 
 namespace pakumo {
 namespace {
@@ -25,12 +25,32 @@ struct Expect {
   std::string frame_ticks;
   bool help = false;
   bool version = false;
+
+  // The options that differ from the defaults: Expect().Window().Scale(2).
+  Expect& Window() { return fullscreen = false, *this; }
+  Expect& Scale(int n) { return scale = n, *this; }
+  Expect& Headless() { return headless = true, *this; }
+  Expect& Replay(const char* file) { return replay = file, *this; }
+  Expect& Record(const char* file) { return record = file, *this; }
+  Expect& Trace(const char* file) { return trace = file, *this; }
+  Expect& Frames(const char* folder) { return frames = folder, *this; }
+  Expect& FrameTicks(const char* list) { return frame_ticks = list, *this; }
+  Expect& Help() { return help = true, *this; }
+  Expect& Version() { return version = true, *this; }
 };
 
 struct GoodCase {
+  const char* name;
   std::vector<std::string> args;
   Expect expect;
 };
+
+void PrintArgs(const std::vector<std::string>& args, std::ostream* os) {
+  *os << "pakumo";
+  for (const std::string& arg : args) *os << " '" << arg << "'";
+}
+
+void PrintTo(const GoodCase& c, std::ostream* os) { PrintArgs(c.args, os); }
 
 class GoodCommandLine : public testing::TestWithParam<GoodCase> {};
 
@@ -51,55 +71,46 @@ TEST_P(GoodCommandLine, ParsesToTheseOptions) {
   EXPECT_EQ(o.version, e.version);
 }
 
-Expect Windowed(int scale) {
-  Expect e;
-  e.fullscreen = false;
-  e.scale = scale;
-  return e;
+// The case's own name, as ctest lists it: Table/GoodCommandLine.ParsesToTheseOptions/Window.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& p) {
+  return p.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GoodCommandLine,
-    testing::Values(
-        // No options: full-screen at the largest fitting scale, keyboard input.
-        GoodCase{{}, {}},
-        GoodCase{{"--window"}, Windowed(0)},
-        GoodCase{{"--window", "--scale", "2"}, Windowed(2)},
-        GoodCase{{"--scale", "8", "--window"}, Windowed(8)},
-        // The last of --window / --fullscreen wins; the scale is kept for F11.
-        GoodCase{{"--window", "--fullscreen", "--scale", "1"}, [] { Expect e; e.scale = 1; return e; }()},
-        GoodCase{{"--fullscreen", "--window"}, Windowed(0)},
-        GoodCase{{"--record", "my game.txt"}, [] { Expect e; e.record = "my game.txt"; return e; }()},
-        GoodCase{{"--replay", "r.txt", "--window"},
-                 [] { Expect e = Windowed(0); e.replay = "r.txt"; return e; }()},
-        GoodCase{{"--replay", "in.txt", "--record", "out.txt"},
-                 [] { Expect e; e.replay = "in.txt"; e.record = "out.txt"; return e; }()},
-        GoodCase{{"--headless", "--replay", "r.txt", "--trace", "t.jsonl", "--frames", "f",
-                  "--frame-ticks", "1,70,100-120"},
-                 [] {
-                   Expect e;
-                   e.headless = true;
-                   e.replay = "r.txt";
-                   e.trace = "t.jsonl";
-                   e.frames = "f";
-                   e.frame_ticks = "1,70,100-120";
-                   return e;
-                 }()},
-        // --help and --version answer whatever else the line holds.
-        GoodCase{{"--help"}, [] { Expect e; e.help = true; return e; }()},
-        GoodCase{{"-h"}, [] { Expect e; e.help = true; return e; }()},
-        GoodCase{{"--version"}, [] { Expect e; e.version = true; return e; }()},
-        GoodCase{{"--headless", "--version"}, [] {
-                   Expect e;
-                   e.version = true;
-                   e.headless = true;
-                   return e;
-                 }()}));
+const GoodCase GoodCases[] = {
+    // No options: full-screen at the largest fitting scale, keyboard input.
+    {"NoOptions", {}, Expect()},
+    {"Window", {"--window"}, Expect().Window()},
+    {"WindowAtScale2", {"--window", "--scale", "2"}, Expect().Window().Scale(2)},
+    {"ScaleBeforeWindow", {"--scale", "8", "--window"}, Expect().Window().Scale(8)},
+    // The last of --window / --fullscreen wins; the scale is kept for F11.
+    {"FullscreenAfterWindow", {"--window", "--fullscreen", "--scale", "1"}, Expect().Scale(1)},
+    {"WindowAfterFullscreen", {"--fullscreen", "--window"}, Expect().Window()},
+    {"RecordToNameWithBlank", {"--record", "my game.txt"}, Expect().Record("my game.txt")},
+    {"ReplayInAWindow", {"--replay", "r.txt", "--window"}, Expect().Window().Replay("r.txt")},
+    {"ReplayAndRecord",
+     {"--replay", "in.txt", "--record", "out.txt"},
+     Expect().Replay("in.txt").Record("out.txt")},
+    {"HeadlessWithTraceAndFrames",
+     {"--headless", "--replay", "r.txt", "--trace", "t.jsonl", "--frames", "f", "--frame-ticks",
+      "1,70,100-120"},
+     Expect().Headless().Replay("r.txt").Trace("t.jsonl").Frames("f").FrameTicks("1,70,100-120")},
+    // --help and --version answer whatever else the line holds.
+    {"Help", {"--help"}, Expect().Help()},
+    {"ShortHelp", {"-h"}, Expect().Help()},
+    {"Version", {"--version"}, Expect().Version()},
+    {"VersionWithHeadless", {"--headless", "--version"}, Expect().Headless().Version()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine, testing::ValuesIn(GoodCases), CaseName<GoodCase>);
 
 struct BadCase {
+  const char* name;
   std::vector<std::string> args;
   const char* names;  // the error names what is wrong
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { PrintArgs(c.args, os); }
 
 class BadCommandLine : public testing::TestWithParam<BadCase> {};
 
@@ -110,27 +121,35 @@ TEST_P(BadCommandLine, GivesOneLineNamingTheFault) {
   EXPECT_NE(result.error.find(GetParam().names), std::string::npos) << result.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadCommandLine,
-    testing::Values(BadCase{{"--bogus"}, "--bogus"}, BadCase{{"-x"}, "-x"},
-                    BadCase{{"window"}, "window"}, BadCase{{"--window=1"}, "--window=1"},
-                    BadCase{{"--scale"}, "--scale"}, BadCase{{"--scale", "0"}, "0"},
-                    BadCase{{"--scale", "9"}, "9"}, BadCase{{"--scale", "two"}, "two"},
-                    BadCase{{"--scale", "22"}, "22"}, BadCase{{"--scale", "-1"}, "-1"},
-                    BadCase{{"--replay"}, "--replay"}, BadCase{{"--record", ""}, "--record"},
-                    // A forgotten file name, not a file called "--window".
-                    BadCase{{"--record", "--window"}, "--record"},
-                    BadCase{{"--headless"}, "--replay"},
-                    BadCase{{"--trace", "t"}, "--headless"},
-                    BadCase{{"--frames", "f"}, "--headless"},
-                    BadCase{{"--headless", "--replay", "r", "--frame-ticks", "1"}, "--frames"},
-                    BadCase{{"--headless", "--replay", "r", "--record", "x"}, "--record"}));
+const BadCase BadCases[] = {
+    {"UnknownOption", {"--bogus"}, "--bogus"},
+    {"UnknownShortOption", {"-x"}, "-x"},
+    {"NoDashes", {"window"}, "window"},
+    {"ValueOnASwitch", {"--window=1"}, "--window=1"},
+    {"ScaleWithoutValue", {"--scale"}, "--scale"},
+    {"ScaleZero", {"--scale", "0"}, "0"},
+    {"ScaleNine", {"--scale", "9"}, "9"},
+    {"ScaleInWords", {"--scale", "two"}, "two"},
+    {"ScaleTwentyTwo", {"--scale", "22"}, "22"},
+    {"ScaleNegative", {"--scale", "-1"}, "-1"},
+    {"ReplayWithoutFile", {"--replay"}, "--replay"},
+    {"RecordToEmptyName", {"--record", ""}, "--record"},
+    // A forgotten file name, not a file called "--window".
+    {"RecordToAnOption", {"--record", "--window"}, "--record"},
+    {"HeadlessWithoutReplay", {"--headless"}, "--replay"},
+    {"TraceWithoutHeadless", {"--trace", "t"}, "--headless"},
+    {"FramesWithoutHeadless", {"--frames", "f"}, "--headless"},
+    {"FrameTicksWithoutFrames", {"--headless", "--replay", "r", "--frame-ticks", "1"}, "--frames"},
+    {"HeadlessRecord", {"--headless", "--replay", "r", "--record", "x"}, "--record"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, testing::ValuesIn(BadCases), CaseName<BadCase>);
 
 TEST(OptionsHelp, ListsEveryOptionOnItsOwnLine) {
   const std::string help = HelpText;
-  for (const char* option : {"--fullscreen", "--window", "--scale", "--record", "--replay",
-                             "--headless", "--trace", "--frames", "--frame-ticks", "--help",
-                             "--version"}) {
+  for (const char* option :
+       {"--fullscreen", "--window", "--scale", "--record", "--replay", "--headless", "--trace",
+        "--frames", "--frame-ticks", "--help", "--version"}) {
     const std::string line_start = std::string("\n  ") + option + " ";
     EXPECT_NE(help.find(line_start), std::string::npos) << option;
   }
@@ -159,7 +178,7 @@ RunResult RunProgram(const std::string& args) {
 TEST(ProgramCommandLine, VersionHelpAndUnknownOptions) {
   const RunResult version = RunProgram("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string(Caption) + "\n");
+  EXPECT_EQ(version.out, "pakumo! Ver.2.65\n");
 
   const RunResult help = RunProgram("--help");
   EXPECT_EQ(help.status, 0);

@@ -1,3 +1,5 @@
+#include "app/score_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,9 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
-
-#include "app/score_file.h"
 
 namespace pakumo {
 namespace {
@@ -21,6 +22,10 @@ struct ParseCase {
   int error;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(c.bytes);
+}
+
 class ScoreTextTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ScoreTextTest, Reads) {
@@ -32,44 +37,48 @@ TEST_P(ScoreTextTest, Reads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScoreTextTest,
-    testing::Values(
-        ParseCase{"written_form", "12345\r\n", 12345, 0},
-        ParseCase{"blanks_around", "  \t12345  \r\n", 12345, 0},
-        ParseCase{"third_line", "\r\n\r\n12345\r\n", 12345, 0},
-        ParseCase{"empty", "", 0, 0},
-        ParseCase{"only_blanks", " \r\n\t \x01\x1f", 0, 0},
-        ParseCase{"negative", "-7\r\n", -7, 0},
-        ParseCase{"plus", "+42", 42, 0},
-        ParseCase{"rest_of_line_skipped", "12345 678\r\n", 12345, 0},
-        ParseCase{"second_line_ignored", "5\r\nrubbish", 5, 0},
-        ParseCase{"dollar_hex", "$1F", 31, 0},
-        ParseCase{"0x_hex", "0x10", 16, 0},
-        ParseCase{"hex_all_bits", "$FFFFFFFF", -1, 0},
-        ParseCase{"negative_hex", "-$10", -16, 0},
-        ParseCase{"max", "2147483647", 2147483647, 0},
-        ParseCase{"min", "-2147483648", -2147483647 - 1, 0},
-        ParseCase{"too_big", "2147483648", 0, file_error::NotANumber},
-        ParseCase{"too_small", "-2147483649", 0, file_error::NotANumber},
-        ParseCase{"huge", "99999999999999999999999", 0, file_error::NotANumber},
-        ParseCase{"letters", "abc", 0, file_error::NotANumber},
-        ParseCase{"trailing_garbage", "123abc", 0, file_error::NotANumber},
-        ParseCase{"sign_alone", "-", 0, file_error::NotANumber},
-        ParseCase{"hex_without_digits", "$", 0, file_error::NotANumber},
-        ParseCase{"hex_too_big", "$100000000", 0, file_error::NotANumber},
-        ParseCase{"binary_garbage", std::string("\xff\xfe\x80zz", 5), 0, file_error::NotANumber},
-        // A 40-byte token: only its first 32 bytes are read.
-        ParseCase{"token_cut_at_32_zeros", std::string(32, '0') + "12345678", 0, 0},
-        ParseCase{"token_cut_at_32_digits", std::string(40, '1'), 0, file_error::NotANumber},
-        ParseCase{"nul_ends_token", std::string("77\0" "88", 5), 77, 0}),
-    [](const testing::TestParamInfo<ParseCase>& case_info) { return std::string(case_info.param.name); });
+const ParseCase ParseCases[] = {
+    {"written_form", "12345\r\n", 12345, 0},
+    {"blanks_around", "  \t12345  \r\n", 12345, 0},
+    {"third_line", "\r\n\r\n12345\r\n", 12345, 0},
+    {"empty", "", 0, 0},
+    {"only_blanks", " \r\n\t \x01\x1f", 0, 0},
+    {"negative", "-7\r\n", -7, 0},
+    {"plus", "+42", 42, 0},
+    {"rest_of_line_skipped", "12345 678\r\n", 12345, 0},
+    {"second_line_ignored", "5\r\nrubbish", 5, 0},
+    {"dollar_hex", "$1F", 31, 0},
+    {"0x_hex", "0x10", 16, 0},
+    {"hex_all_bits", "$FFFFFFFF", -1, 0},
+    {"negative_hex", "-$10", -16, 0},
+    {"max", "2147483647", 2147483647, 0},
+    {"min", "-2147483648", -2147483647 - 1, 0},
+    {"too_big", "2147483648", 0, file_error::NotANumber},
+    {"too_small", "-2147483649", 0, file_error::NotANumber},
+    {"huge", "99999999999999999999999", 0, file_error::NotANumber},
+    {"letters", "abc", 0, file_error::NotANumber},
+    {"trailing_garbage", "123abc", 0, file_error::NotANumber},
+    {"sign_alone", "-", 0, file_error::NotANumber},
+    {"hex_without_digits", "$", 0, file_error::NotANumber},
+    {"hex_too_big", "$100000000", 0, file_error::NotANumber},
+    {"binary_garbage", std::string("\xff\xfe\x80zz", 5), 0, file_error::NotANumber},
+    // A 40-byte token: only its first 32 bytes are read.
+    {"token_cut_at_32_zeros", std::string(32, '0') + "12345678", 0, 0},
+    {"token_cut_at_32_digits", std::string(40, '1'), 0, file_error::NotANumber},
+    {"nul_ends_token", std::string("77\0\x38\x38", 5), 77, 0},  // 77, NUL, 88
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreTextTest, testing::ValuesIn(ParseCases),
+                         [](const testing::TestParamInfo<ParseCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 class ScoreFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pakumo-score-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("pakumo-score-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
     path_ = (dir_ / "data" / "ranking.pkm").string();
@@ -99,12 +108,21 @@ TEST_F(ScoreFileTest, MissingFileAndMissingFolder) {
 }
 
 TEST_F(ScoreFileTest, WritesOneLineWithCrLfAndReadsItBack) {
-  for (std::int32_t value : {0, 12345, -7, 2147483647, -2147483647 - 1}) {
-    ASSERT_EQ(WriteScoreFile(path_, value), 0);
-    EXPECT_EQ(Contents(), std::to_string(value) + "\r\n");
+  struct Case {
+    std::int32_t value;
+    const char* line;
+  };
+  const Case cases[] = {{0, "0\r\n"},
+                        {12345, "12345\r\n"},
+                        {-7, "-7\r\n"},
+                        {2147483647, "2147483647\r\n"},
+                        {-2147483647 - 1, "-2147483648\r\n"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(WriteScoreFile(path_, c.value), 0);
+    EXPECT_EQ(Contents(), c.line);
     const ScoreRead read = ReadScoreFile(path_);
     EXPECT_EQ(read.error, 0);
-    EXPECT_EQ(read.value, value);
+    EXPECT_EQ(read.value, c.value);
   }
   // Nothing is left behind beside the score file.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "data"), fs::directory_iterator{}), 1);
@@ -158,12 +176,22 @@ TEST_F(ScoreFileTest, SwitchFileIsOnlyARegularFile) {
 }
 
 TEST(FileErrorMessage, NamesEachFailure) {
-  EXPECT_NE(FileErrorMessage(2).find("not found"), std::string::npos);
-  EXPECT_NE(FileErrorMessage(3).find("Path"), std::string::npos);
-  EXPECT_NE(FileErrorMessage(5).find("denied"), std::string::npos);
-  EXPECT_NE(FileErrorMessage(101).find("Disk full"), std::string::npos);
-  EXPECT_NE(FileErrorMessage(106).find("106"), std::string::npos);
-  EXPECT_NE(FileErrorMessage(28).find("28"), std::string::npos);
+  struct Case {
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {file_error::FileNotFound, "File not found (I/O error 2)"},
+      {file_error::PathNotFound, "Path not found (I/O error 3)"},
+      {file_error::TooManyOpenFiles, "Too many open files (I/O error 4)"},
+      {file_error::AccessDenied, "File access denied (I/O error 5)"},
+      {file_error::ReadPastEnd, "Read beyond end of file (I/O error 100)"},
+      {file_error::DiskFull, "Disk full (I/O error 101)"},
+      {file_error::NotANumber, "Invalid numeric input (I/O error 106)"},
+      // A code without a name of its own still tells its number.
+      {28, "I/O error 28"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileErrorMessage(c.code), c.message) << c.code;
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/call_log.h"
 #include "engine/small_font.h"
 #include "engine/surface.h"
-#include "support/recorder.h"
 
 namespace pakumo {
 namespace {
@@ -19,13 +19,18 @@ namespace {
 constexpr Rgb Red{255, 0, 0};
 constexpr Rgb Grey{128, 128, 128};
 
+using Items = std::vector<std::string>;
+
 class CanvasTest : public ::testing::Test {
  protected:
   void SetUp() override {
     surface->Fill(colours::Lime);
-    surface->set_observer(&recorder);
-    recorder.calls.clear();
+    surface->set_log(&log);
+    log.Clear();
   }
+
+  // The drawing calls recorded since SetUp, in the trace's words.
+  Items Draws() const { return CallLog::Items(log.draw()); }
 
   int Count(Rgb colour) const {
     int n = 0;
@@ -36,9 +41,9 @@ class CanvasTest : public ::testing::Test {
     return {surface->pixels(), surface->pixels() + SurfaceWidth * SurfaceHeight};
   }
 
+  CallLog log;
   std::unique_ptr<Surface> surface = std::make_unique<Surface>();
   Canvas& canvas = surface->canvas();
-  testing::Recorder recorder;
 };
 
 TEST_F(CanvasTest, FillRectIsClippedAndUsesTheBrush) {
@@ -60,7 +65,7 @@ TEST_F(CanvasTest, FillSurfaceUsesTheBrushAndIsRecorded) {
   canvas.FillSurface();
   canvas.FillRect(0, 0, 10, 10);  // not a whole-surface fill: not recorded
   surface->Fill(colours::White);
-  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"fill 0,255,255", "fill 255,255,255"}));
+  EXPECT_EQ(Draws(), (Items{R"(["fill",0,255,255])", R"(["fill",255,255,255])"}));
   canvas.FillSurface();
   EXPECT_EQ(Count(colours::Aqua), SurfaceWidth * SurfaceHeight);
 }
@@ -76,8 +81,11 @@ TEST_F(CanvasTest, BrushAndPenKeepTheirSettings) {
   EXPECT_EQ(canvas.pen(), Red);
   canvas.Ellipse(60, 10, 100, 50);
   canvas.FillSurface();
-  EXPECT_EQ(recorder.calls.back(), "fill 0,255,255");
-  EXPECT_EQ(recorder.calls[recorder.calls.size() - 2], "ellipse 60,10,100,50 255,0,0");
+  // Every call carries the setting of its moment; the rectangle is not a
+  // trace call.
+  EXPECT_EQ(Draws(), (Items{R"(["ellipse",10,10,50,50,255,0,0])", R"(["flood",0,0,0,255,255])",
+                            R"(["text",0,100,"FPS:20"])", R"(["ellipse",60,10,100,50,255,0,0])",
+                            R"(["fill",0,255,255])"}));
 }
 
 // A border ring around (20..29, 20..29) with a mixed inside.
@@ -131,8 +139,11 @@ TEST_F(CanvasTest, FloodFillFromBorderColourOrOutsidePaintsNothing) {
   surface->Fill(colours::Lime);
   Ring(*surface);
   EXPECT_EQ(Pixels(), before);
-  ASSERT_EQ(recorder.calls.size(), 8u);
-  EXPECT_EQ(recorder.calls[1], "flood -1,0 0,255,255");
+  // Recorded all the same, starts as given.
+  EXPECT_EQ(Draws(), (Items{R"(["flood",20,25,0,255,255])", R"(["flood",-1,0,0,255,255])",
+                            R"(["flood",0,440,0,255,255])", R"(["flood",400,5,0,255,255])",
+                            R"(["flood",-2147483648,2147483647,0,255,255])", R"(["fill",0,255,255])",
+                            R"(["flood",5,5,0,255,255])", R"(["fill",0,255,0])"}));
 }
 
 TEST_F(CanvasTest, FloodFillCoversAComb) {
@@ -165,7 +176,7 @@ TEST_F(CanvasTest, TextSitsOnABoxOfTheBrushColour) {
     }
   EXPECT_GT(ink, 6 * 4);
   EXPECT_EQ(surface->At(0, 0), colours::Aqua);
-  EXPECT_EQ(recorder.calls, std::vector<std::string>{"text 0,0 FPS:20"});
+  EXPECT_EQ(Draws(), Items{R"(["text",0,0,"FPS:20"])"});
 
   canvas.SetBrush(colours::White);  // the box follows the brush
   canvas.TextOut(0, 0, "FPS:20");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/call_log.h"
 #include "engine/surface.h"
-#include "support/recorder.h"
 
 namespace pakumo {
 namespace {
@@ -237,13 +237,14 @@ TEST_F(EllipseTest, HugeBoxesAreClippedNotWalked) {
 }
 
 TEST_F(EllipseTest, RecordsTheCornersAsGivenAndThePen) {
-  testing::Recorder recorder;
-  surface->set_observer(&recorder);
+  CallLog log;
+  surface->set_log(&log);
   canvas.SetPen(colours::Aqua);
   canvas.Ellipse(490, 500, -90, -80);
   canvas.Ellipse(5, 5, 5, 9);  // empty, still recorded
-  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ellipse 490,500,-90,-80 0,255,255",
-                                                       "ellipse 5,5,5,9 0,255,255"}));
+  surface->set_log(nullptr);
+  EXPECT_EQ(CallLog::Items(log.draw()), (std::vector<std::string>{R"(["ellipse",490,500,-90,-80,0,255,255])",
+                                                                  R"(["ellipse",5,5,5,9,0,255,255])"}));
 }
 
 }  // namespace

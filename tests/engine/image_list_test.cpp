@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/call_log.h"
 #include "engine/image_list.h"
-#include "support/recorder.h"
 
 namespace pakumo {
 namespace {
@@ -132,19 +132,33 @@ TEST_F(ImageListTest, ClipsAtEveryEdge) {
 }
 
 TEST_F(ImageListTest, OutOfRangeDrawsNothingButIsRecorded) {
-  testing::Recorder recorder;
-  surface->set_observer(&recorder);
+  CallLog log;
+  surface->set_log(&log);
   const std::vector<std::uint32_t> before = Pixels();
-  struct Case { int index, pattern; };
-  const Case cases[] = {{0, -1}, {0, 8}, {3, 10}, {3, 11}, {1, 1}, {-1, 0}, {4, 0}, {INT_MAX, 0}};
-  for (const Case c : cases) {
+  struct Case {
+    int index, pattern;
+    const char* pic;   // what Draw records
+    const char* wave;  // what DrawWave records
+  };
+  const Case cases[] = {
+      {0, -1, R"(["pic",0,-1,0,0])", R"(["wave",0,-1,0,0,40,40,5,20,1])"},
+      {0, 8, R"(["pic",0,8,0,0])", R"(["wave",0,8,0,0,40,40,5,20,1])"},
+      {3, 10, R"(["pic",3,10,0,0])", R"(["wave",3,10,0,0,40,40,5,20,1])"},
+      {3, 11, R"(["pic",3,11,0,0])", R"(["wave",3,11,0,0,40,40,5,20,1])"},
+      {1, 1, R"(["pic",1,1,0,0])", R"(["wave",1,1,0,0,40,40,5,20,1])"},
+      {-1, 0, R"(["pic",-1,0,0,0])", R"(["wave",-1,0,0,0,40,40,5,20,1])"},
+      {4, 0, R"(["pic",4,0,0,0])", R"(["wave",4,0,0,0,40,40,5,20,1])"},
+      {INT_MAX, 0, R"(["pic",2147483647,0,0,0])", R"(["wave",2147483647,0,0,0,40,40,5,20,1])"},
+  };
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
     list.Draw(*surface, c.index, c.pattern, 0, 0);
     list.DrawWave(*surface, c.index, c.pattern, 0, 0, 40, 40, 5, 20, 1);
+    expected.insert(expected.end(), {c.pic, c.wave});
   }
+  surface->set_log(nullptr);
   EXPECT_EQ(Pixels(), before);
-  ASSERT_EQ(recorder.calls.size(), 2 * std::size(cases));
-  EXPECT_EQ(recorder.calls[2], "pic 0,8,0,0");
-  EXPECT_EQ(recorder.calls[3], "wave 0,8,0,0,40,40,5,20,1");
+  EXPECT_EQ(CallLog::Items(log.draw()), expected);
 }
 
 TEST_F(ImageListTest, OddPicturesDrawNothing) {
@@ -182,14 +196,17 @@ TEST(WaveShift, RowOffsets) {
       {2, 100, 7, 0, 98},     // k = 73
       {0, -30, 20, 64, -30},  // negative amplitude flips the shift
       {1, 1000, 20, 256, 290},  // phase 256 is phase 0: k = 12
+      // Big rows and phases work in 64 bits.
+      {INT_MAX, 10, 1, 0, 0},          // k = 256 * INT_MAX mod 256 = 0
+      {INT_MAX, 100, 20, 0, -31},      // k = 243: -31.37
+      {INT_MAX, 100, 7, 0, -79},       // k = 219: -78.83
+      {0, 100, 20, INT_MAX, -2},       // k = 255
+      {INT_MAX, 100, 20, INT_MAX, -34}, // k = 242: -33.69
+      {0, 10, 20, INT_MIN, 0},         // k = 0
   };
   for (const Case c : cases)
     EXPECT_EQ(ImageList::WaveShift(c.row, c.amplitude, c.wavelength, c.phase), c.shift)
         << c.row << " " << c.amplitude << " " << c.wavelength << " " << c.phase;
-  // Big rows and phases work in 64 bits.
-  EXPECT_EQ(ImageList::WaveShift(INT_MAX, 10, 1, 0), ImageList::WaveShift(255, 10, 1, 0));
-  EXPECT_EQ(ImageList::WaveShift(0, 10, 20, INT_MAX), ImageList::WaveShift(0, 10, 20, 255));
-  EXPECT_EQ(ImageList::WaveShift(0, 10, 20, INT_MIN), 0);
 }
 
 class DrawWaveTest : public ImageListTest {
@@ -213,10 +230,16 @@ class DrawWaveTest : public ImageListTest {
   }
 };
 
+// Row r of a wave with amplitude 62, wavelength 20 and phase 31 is shifted by
+// 62 sin(2 pi k / 256), k = 31 + floor(r * 838860 / 65536) = 31 + 12.8 r.
+constexpr int RippleShift[30] = {43,  54,  61,  62,  56,  46,  31,  12,  -8, -27,
+                                 -42, -54, -61, -62, -56, -46, -31, -12, 8,   27,
+                                 42,  54,  61,  62,  56,  46,  31,  12,  -8,  -27};
+
 TEST_F(DrawWaveTest, EachRowIsShiftedByItsOwnPhase) {
   list.DrawWave(*surface, 4, 0, 180, 20, 60, 30, 62, 20, 31);
   for (int r = 0; r < 30; ++r) {
-    EXPECT_EQ(StripeAt(20 + r), 180 + ImageList::WaveShift(r, 62, 20, 31)) << r;
+    EXPECT_EQ(StripeAt(20 + r), 180 + RippleShift[r]) << r;
     EXPECT_EQ(surface->pixels()[(20 + r) * SurfaceWidth + StripeAt(20 + r)],
               0x0000FFu + static_cast<std::uint32_t>(r << 8));
   }
@@ -226,14 +249,18 @@ TEST_F(DrawWaveTest, EachRowIsShiftedByItsOwnPhase) {
 
 TEST_F(DrawWaveTest, RowsAboveTheSurfaceStillAdvanceThePhase) {
   list.DrawWave(*surface, 4, 0, 100, -7, 60, 30, 40, 20, 3);
-  for (int y = 0; y < 23; ++y) EXPECT_EQ(StripeAt(y), 100 + ImageList::WaveShift(y + 7, 40, 20, 3)) << y;
+  // Rows 7 to 29 of the wave land on surface rows 0 to 22, shifted by
+  // 40 sin(2 pi k / 256), k = 3 + 12.8 r: row 7 is k = 92, not row 0's k = 3.
+  const int column[23] = {131, 121, 110, 98, 86, 75, 66,  61,  60,  63,  69, 79,
+                          90,  102, 114, 125, 134, 139, 140, 137, 131, 121, 110};
+  for (int y = 0; y < 23; ++y) EXPECT_EQ(StripeAt(y), column[y]) << y;
   EXPECT_EQ(StripeAt(23), -1);
 }
 
 TEST_F(DrawWaveTest, RowsPushedPastTheSidesAreClipped) {
   list.DrawWave(*surface, 4, 0, 2, 0, 60, 30, 62, 20, 31);  // stripe leaves on the left
   for (int r = 0; r < 30; ++r) {
-    const int x = 2 + ImageList::WaveShift(r, 62, 20, 31);
+    const int x = 2 + RippleShift[r];
     EXPECT_EQ(StripeAt(r), x >= 0 ? x : -1) << r;
   }
   list.DrawWave(*surface, 0, 0, 380, 430, 60, 30, 62, 20, 31);  // off the right and bottom

@@ -2,7 +2,9 @@
 // synthesiser gets it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,13 @@ Bytes Header(int format, int tracks, int division) {
 }
 
 Bytes Track(const Bytes& events) {
-  Bytes out{'M', 'T', 'r', 'k', 0, 0, static_cast<std::uint8_t>(events.size() >> 8),
-            static_cast<std::uint8_t>(events.size() & 0xFF)};
-  out.insert(out.end(), events.begin(), events.end());
+  const std::uint8_t head[] = {'M', 'T', 'r', 'k', 0, 0, static_cast<std::uint8_t>(events.size() >> 8),
+                               static_cast<std::uint8_t>(events.size() & 0xFF)};
+  // Sized first and copied into: growing an 8-byte vector by insert trips a
+  // false -Warray-bounds in GCC 12.
+  Bytes out(std::size(head) + events.size());
+  std::copy(std::begin(head), std::end(head), out.begin());
+  std::copy(events.begin(), events.end(), out.begin() + std::ssize(head));
   return out;
 }
 
@@ -104,12 +110,6 @@ TEST(MidiFileLength, DamagedFilesAreToldApart) {
     EXPECT_TRUE(info.presets.empty()) << c.name << ": a damaged tune names no instruments";
   }
 }
-
-}  // namespace
-}  // namespace pakumo
-
-namespace pakumo {
-namespace {
 
 struct PresetCase {
   const char* name;

@@ -1,9 +1,14 @@
+// Replay files: reading them, telling a bad one apart, writing them, and
+// handing out their ticks one by one.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/replay_file.h"
 
@@ -22,9 +27,12 @@ TEST(ReplayFile, ParsesRunsCommentsBlanksAndCrLf) {
 }
 
 struct BadCase {
+  const char* name;
   const char* text;
   const char* error_prefix;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReplayErrorTest : public testing::TestWithParam<BadCase> {};
 
@@ -37,17 +45,19 @@ TEST_P(ReplayErrorTest, NamesFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplayErrorTest,
-    testing::Values(BadCase{"", "bad.txt:1: "}, BadCase{"pakumo-replay 2\n1 00\n", "bad.txt:1: "},
-                    BadCase{"PAKUMO-REPLAY 1\n", "bad.txt:1: "},
-                    BadCase{"pakumo-replay 1\n0 00\n", "bad.txt:2: "},
-                    BadCase{"pakumo-replay 1\n1000001 00\n", "bad.txt:2: "},
-                    BadCase{"pakumo-replay 1\n-1 00\n", "bad.txt:2: "},
-                    BadCase{"pakumo-replay 1\n1 0\n", "bad.txt:2: "},
-                    BadCase{"pakumo-replay 1\n1 000\n", "bad.txt:2: "},
-                    BadCase{"pakumo-replay 1\n1 0g\n", "bad.txt:2: "},
-                    BadCase{"pakumo-replay 1\n1 00 extra\n", "bad.txt:2: "},
-                    BadCase{"pakumo-replay 1\n# ok\n5\n", "bad.txt:3: "},
-                    BadCase{"pakumo-replay 1\n1x 00\n", "bad.txt:2: "}));
+    testing::Values(BadCase{"Empty", "", "bad.txt:1: "},
+                    BadCase{"OtherVersion", "pakumo-replay 2\n1 00\n", "bad.txt:1: "},
+                    BadCase{"HeaderInCapitals", "PAKUMO-REPLAY 1\n", "bad.txt:1: "},
+                    BadCase{"ZeroTicks", "pakumo-replay 1\n0 00\n", "bad.txt:2: "},
+                    BadCase{"OverAMillionTicks", "pakumo-replay 1\n1000001 00\n", "bad.txt:2: "},
+                    BadCase{"NegativeTicks", "pakumo-replay 1\n-1 00\n", "bad.txt:2: "},
+                    BadCase{"OneHexDigit", "pakumo-replay 1\n1 0\n", "bad.txt:2: "},
+                    BadCase{"ThreeHexDigits", "pakumo-replay 1\n1 000\n", "bad.txt:2: "},
+                    BadCase{"NotHex", "pakumo-replay 1\n1 0g\n", "bad.txt:2: "},
+                    BadCase{"ExtraWord", "pakumo-replay 1\n1 00 extra\n", "bad.txt:2: "},
+                    BadCase{"CountAloneAfterComment", "pakumo-replay 1\n# ok\n5\n", "bad.txt:3: "},
+                    BadCase{"CountNotANumber", "pakumo-replay 1\n1x 00\n", "bad.txt:2: "}),
+    [](const testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
 
 TEST(ReplayFile, UnreadableFileIsAnError) {
   const auto result = LoadReplayFile("/nonexistent/replay.txt");
@@ -55,10 +65,24 @@ TEST(ReplayFile, UnreadableFileIsAnError) {
   EXPECT_EQ(result.error.rfind("/nonexistent/replay.txt:", 0), 0u);
 }
 
-TEST(ReplayFile, WriterMergesEqualNeighboursAndReadsBack) {
+// A file in the temporary folder, removed again at the end of the test.
+class ReplayWriterTest : public testing::Test {
+ protected:
+  ~ReplayWriterTest() override { std::filesystem::remove(path); }
+
+  std::string Text() const {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("pakumo-rec-" + std::to_string(::getpid()) + ".txt"))
                                .string();
+};
+
+TEST_F(ReplayWriterTest, MergesEqualNeighboursAndReadsBack) {
   {
     ReplayWriter writer;
     ASSERT_TRUE(writer.Open(path));
@@ -66,14 +90,73 @@ TEST(ReplayFile, WriterMergesEqualNeighboursAndReadsBack) {
     writer.Add(0x10);
     for (int i = 0; i < 35; ++i) writer.Add(0x05);
   }
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "pakumo-replay 1\n120 00\n1 10\n35 05\n");
+  EXPECT_EQ(Text(), "pakumo-replay 1\n120 00\n1 10\n35 05\n");
   const auto parsed = LoadReplayFile(path);
   ASSERT_TRUE(parsed.ok());
   EXPECT_EQ(parsed.runs.size(), 3u);
-  std::filesystem::remove(path);
+}
+
+TEST_F(ReplayWriterTest, ARunLongerThanTheReaderTakesIsSplit) {
+  {
+    ReplayWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    for (int i = 0; i < 1000001; ++i) writer.Add(0x02);
+    writer.Finish();
+    writer.Add(0x03);  // after Finish: nothing more is written
+  }
+  EXPECT_EQ(Text(), "pakumo-replay 1\n1000000 02\n1 02\n");
+  const auto parsed = LoadReplayFile(path);
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  EXPECT_EQ(ReplayCursor(parsed.runs).total_ticks(), 1000001);
+}
+
+TEST_F(ReplayWriterTest, AFolderThatIsNotThereIsAFailureNotACrash) {
+  ReplayWriter writer;
+  EXPECT_FALSE(writer.Open("/nonexistent/replay.txt"));
+  writer.Add(0x01);
+  writer.Finish();
+}
+
+TEST(ReplayCursor, HandsOutEachRunsInputItsCountTimes) {
+  ReplayCursor cursor({{3, 0x00}, {1, 0x10}, {2, 0x05}});
+  EXPECT_EQ(cursor.total_ticks(), 6);
+  std::vector<int> inputs;
+  while (!cursor.finished()) inputs.push_back(cursor.Next());
+  EXPECT_EQ(inputs, (std::vector<int>{0x00, 0x00, 0x00, 0x10, 0x05, 0x05}));
+  EXPECT_EQ(cursor.Next(), 0);  // past the end: no keys held
+  EXPECT_EQ(cursor.Next(), 0);
+  EXPECT_TRUE(cursor.finished());
+  EXPECT_EQ(cursor.total_ticks(), 6);  // however far it has got
+}
+
+TEST(ReplayCursor, FinishedRightAfterTheLastTick) {
+  ReplayCursor cursor({{1, 0xFF}, {1, 0x1A}});
+  EXPECT_FALSE(cursor.finished());
+  EXPECT_EQ(cursor.Next(), 0xFF);
+  EXPECT_FALSE(cursor.finished());
+  EXPECT_EQ(cursor.Next(), 0x1A);
+  EXPECT_TRUE(cursor.finished());
+}
+
+TEST(ReplayCursor, EmptyRunsAreSkippedAndNoRunsIsFinished) {
+  ReplayCursor none(std::vector<ReplayRun>{});
+  EXPECT_TRUE(none.finished());
+  EXPECT_EQ(none.Next(), 0);
+  EXPECT_EQ(none.total_ticks(), 0);
+
+  ReplayCursor gaps({{0, 0x01}, {2, 0x02}, {0, 0x03}, {1, 0x04}, {0, 0x05}});
+  EXPECT_EQ(gaps.total_ticks(), 3);
+  EXPECT_EQ(gaps.Next(), 0x02);
+  EXPECT_EQ(gaps.Next(), 0x02);
+  EXPECT_FALSE(gaps.finished());
+  EXPECT_EQ(gaps.Next(), 0x04);
+  EXPECT_TRUE(gaps.finished());
+}
+
+TEST(ReplayCursor, TotalOfLongReplaysDoesNotWrap) {
+  // 5000 full runs: five thousand million ticks, past 32 bits.
+  const ReplayCursor cursor(std::vector<ReplayRun>(5000, ReplayRun{1000000, 0x01}));
+  EXPECT_EQ(cursor.total_ticks(), 5000000000L);
 }
 
 }  // namespace

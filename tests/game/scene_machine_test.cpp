@@ -1,65 +1,35 @@
 // The tick's fixed order and the scene machine, driven through whole ticks.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/assets/assets.h"
+#include "engine/frame_timer.h"
 #include "game/core/catalogue.h"
 #include "game/core/game.h"
+#include "game/tick.h"
+#include "support/placeholder_pictures.h"
+#include "support/recorder.h"
 
 namespace pakumo {
 namespace {
 
-// Keeps the calls of one tick as short strings.
-class Calls : public TraceObserver {
- public:
-  void OnFill(Rgb c) override { draw.push_back("fill " + std::to_string(c.packed())); }
-  void OnPic(int i, int p, int x, int y) override {
-    draw.push_back("pic " + std::to_string(i) + " " + std::to_string(p) + " " + std::to_string(x) +
-                   " " + std::to_string(y));
-  }
-  void OnWave(int, int, int, int, int, int, int, int, int) override { draw.push_back("wave"); }
-  void OnEllipse(int, int, int, int, Rgb) override { draw.push_back("ellipse"); }
-  void OnFlood(int, int, Rgb) override { draw.push_back("flood"); }
-  void OnText(int, int, std::string_view t) override { draw.push_back("text " + std::string(t)); }
-  void OnSound(int i) override { sound.push_back(i); }
-  void OnMusic(MusicOp op, std::string_view name, bool flag) override {
-    static const char* names[] = {"open", "play", "notify", "stop", "close"};
-    std::string text = names[static_cast<int>(op)];
-    if (op == MusicOp::Open) text += " " + std::string(name);
-    if (op == MusicOp::Notify) text += flag ? " true" : " false";
-    music.push_back(text);
-  }
-  void Clear() {
-    draw.clear();
-    sound.clear();
-    music.clear();
-  }
-  std::vector<std::string> draw, music;
-  std::vector<int> sound;
-};
+using ::testing::ElementsAre;
+using testing::Recorder;
 
-class SceneMachine : public testing::Test {
+class SceneMachine : public ::testing::Test {
  protected:
-  SceneMachine() : list_(LoadPictureList()), wave_(nullptr, SoundCount), player_(nullptr) {
-    surface_.set_observer(&calls_);
-    wave_.set_observer(&calls_);
-    player_.set_observer(&calls_);
-    g_.surface = &surface_;
-    g_.list = &list_;
-    g_.wave = &wave_;
-    g_.player = &player_;
-    g_.timer = &timer_;
-    ApplyStartValues(g_.s);
-  }
+  SceneMachine() { ApplyStartValues(g_.s); }
+
+  // One tick; the recorder then holds that tick's calls only.
   void Tick(InputStates input = 0) {
-    calls_.Clear();
+    rec_.Clear();
     g_.input = input;
-    TimerTimer(g_);
+    RunTick(g_);
   }
   // Ticks until the scene is `scene`, at most `limit` ticks; returns the count.
-  int TickUntil(std::uint8_t scene, InputStates input = 0, int limit = 10000) {
+  int TickUntil(SceneId scene, InputStates input = 0, int limit = 10000) {
     for (int n = 1; n <= limit; ++n) {
       Tick(input);
       if (g_.s.Scene == scene) return n;
@@ -67,26 +37,20 @@ class SceneMachine : public testing::Test {
     return -1;
   }
 
-  Calls calls_;
-  Surface surface_;
-  ImageList list_;
-  WaveList wave_;
-  Player player_;
   FrameTimer timer_{0};
-  Game g_;
+  Game g_{testing::PlaceholderPictures(), &timer_};
+  Recorder rec_{g_};
 };
 
 TEST_F(SceneMachine, FirstTickStartsTheTitleTuneAndDrawsNothing) {
   Tick();
   EXPECT_EQ(g_.s.Scene, SceneTitle);
-  EXPECT_TRUE(calls_.draw.empty());
-  ASSERT_EQ(calls_.music.size(), 3u);
-  EXPECT_EQ(calls_.music[0], "open pakumo_title.mid");
-  EXPECT_EQ(calls_.music[1], "play");
-  EXPECT_EQ(calls_.music[2], "notify true");
+  EXPECT_THAT(rec_.Draws(), ElementsAre());
+  EXPECT_THAT(rec_.Music(),
+              ElementsAre(R"(["open","pakumo_title.mid"])", R"(["play"])", R"(["notify",true])"));
   Tick();
   EXPECT_EQ(g_.s.SceneTick, 1);
-  EXPECT_FALSE(calls_.draw.empty()) << "the title is drawn from the second tick";
+  EXPECT_FALSE(rec_.Draws().empty()) << "the title is drawn from the second tick";
 }
 
 TEST_F(SceneMachine, EatKeyOnTitleRunsTheIrisThenTheStageStartsOnTheNextTick) {
@@ -95,7 +59,9 @@ TEST_F(SceneMachine, EatKeyOnTitleRunsTheIrisThenTheStageStartsOnTheNextTick) {
   EXPECT_EQ(g_.s.Scene, SceneStart);
   EXPECT_EQ(g_.s.Transition, TransitionIris);
   EXPECT_EQ(g_.s.TransitionTick, 1) << "the iris takes its first step in the same tick";
-  EXPECT_EQ(calls_.sound, std::vector<int>{SoundFall});
+  EXPECT_THAT(rec_.Sounds(), ElementsAre("5"));  // the fall
+  EXPECT_THAT(rec_.Music(),
+              ElementsAre(R"(["notify",false])", R"(["stop"])", R"(["close"])"));
   for (int step = 2; step <= 121; ++step) {
     Tick(InputButton1);  // held: no effect while the iris runs
     ASSERT_EQ(g_.s.Scene, SceneStart) << step;
@@ -105,8 +71,9 @@ TEST_F(SceneMachine, EatKeyOnTitleRunsTheIrisThenTheStageStartsOnTheNextTick) {
   Tick();
   EXPECT_EQ(g_.s.Scene, ScenePlay);
   EXPECT_EQ(g_.s.SceneTick, 1) << "the first play frame runs in the tick the stage starts";
-  EXPECT_EQ(calls_.sound.front(), SoundStart);
-  EXPECT_EQ(calls_.music.front(), "open pakumo_game.mid");
+  EXPECT_THAT(rec_.Sounds(), ElementsAre("1"));  // the start
+  EXPECT_THAT(rec_.Music(),
+              ElementsAre(R"(["open","pakumo_game.mid"])", R"(["play"])", R"(["notify",true])"));
 }
 
 TEST_F(SceneMachine, UpOnTitleCostsStaminaOnceAndTheJumpEndsOnTheFirstFrame) {
@@ -140,6 +107,9 @@ TEST_F(SceneMachine, ClearLeadsThroughShutterResultsAndEndingBackToTitle) {
   Tick();
   EXPECT_EQ(g_.s.Scene, SceneClear);
   EXPECT_EQ(g_.s.Transition, TransitionShutter);
+  EXPECT_THAT(rec_.Sounds(), ElementsAre("3"));  // the shutter
+  EXPECT_THAT(rec_.Music(),
+              ElementsAre(R"(["notify",false])", R"(["stop"])", R"(["close"])"));
   int ticks = 0;
   while (g_.s.Scene == SceneClear) {
     Tick();
@@ -148,7 +118,9 @@ TEST_F(SceneMachine, ClearLeadsThroughShutterResultsAndEndingBackToTitle) {
   EXPECT_EQ(ticks, 101) << "the shutter's 101st step is the 100th tick after the clear";
   EXPECT_EQ(g_.s.Scene, SceneClearResults) << "the results' first tick runs as the shutter ends";
   EXPECT_EQ(g_.s.SceneTick, 1);
-  EXPECT_EQ(g_.s.HighScore, g_.s.Score);
+  // The clear bonus: 3 lives x 10000 and the stamina's 100 x 50.
+  EXPECT_EQ(g_.s.Score, 40000);
+  EXPECT_EQ(g_.s.HighScore, 40000);
   // Left by time-out on the 101st results tick.
   int results = 1;
   while (g_.s.Scene == SceneClearResults) {
@@ -157,7 +129,7 @@ TEST_F(SceneMachine, ClearLeadsThroughShutterResultsAndEndingBackToTitle) {
   }
   EXPECT_EQ(results, 101);
   EXPECT_EQ(g_.s.Scene, SceneToEnding);
-  EXPECT_EQ(calls_.sound, std::vector<int>{SoundShutter});
+  EXPECT_THAT(rec_.Sounds(), ElementsAre("3"));  // the shutter
   EXPECT_EQ(g_.s.PlayerX, 300);
   EXPECT_EQ(g_.s.ActorX, 80);
   EXPECT_EQ(TickUntil(SceneEnding), 101);
@@ -183,12 +155,19 @@ TEST_F(SceneMachine, EatKeyHeldThroughTheShutterLeavesResultsOnTheirFirstTick) {
   EXPECT_EQ(g_.s.Scene, SceneStart) << "held eat key starts the game on the first title tick";
 }
 
+// A scene or transition number no rule knows (a damaged state) is left alone:
+// nothing is drawn, played or changed.
 TEST_F(SceneMachine, OutOfRangeSceneRunsNothing) {
-  g_.s.Scene = 42;
-  g_.s.Transition = 7;
+  g_.s.Scene = static_cast<SceneId>(42);
+  g_.s.Transition = static_cast<TransitionKind>(7);
+  const GameState before = g_.s;
   Tick();
-  EXPECT_TRUE(calls_.draw.empty());
+  EXPECT_THAT(rec_.Draws(), ElementsAre());
+  EXPECT_THAT(rec_.Sounds(), ElementsAre());
+  EXPECT_THAT(rec_.Music(), ElementsAre());
   EXPECT_EQ(g_.s.Scene, 42);
+  EXPECT_EQ(g_.s.Transition, 7);
+  EXPECT_TRUE(g_.s == before);
 }
 
 }  // namespace

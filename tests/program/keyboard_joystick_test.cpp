@@ -10,7 +10,7 @@
 
 #include "engine/input_states.h"
 #include "frontends/sdl/sdl_input.h"
-#include "support/xvfb.h"
+#include "program/xvfb.h"
 
 namespace pakumo::window_test {
 namespace {

@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
-#include "app/form.h"
+#include "app/session.h"
 
 namespace pakumo {
 namespace {
@@ -116,9 +117,20 @@ TEST_F(Launcher, FirstRunMakesThePlayersFolderAndLaterRunsKeepIt) {
 }
 
 struct DataHomeCase {
+  const char* name;
   const char* xdg;       // XDG_DATA_HOME, relative to the scratch folder; nullptr: unset
   const char* expected;  // the game's folder, relative to the scratch folder
 };
+
+void PrintTo(const DataHomeCase& c, std::ostream* os) {
+  *os << "XDG_DATA_HOME ";
+  if (c.xdg == nullptr) {
+    *os << "unset";
+  } else {
+    *os << '"' << c.xdg << '"';
+  }
+  *os << " -> " << c.expected;
+}
 
 class LauncherDataHome : public Launcher, public testing::WithParamInterface<DataHomeCase> {};
 
@@ -138,11 +150,13 @@ TEST_P(LauncherDataHome, PicksTheFolder) {
   EXPECT_TRUE(fs::is_regular_file(folder / "data" / "ranking.pkm"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LauncherDataHome,
-                         testing::Values(DataHomeCase{nullptr, "home dir/.local/share/pakumo"},
-                                         DataHomeCase{"", "home dir/.local/share/pakumo"},
-                                         DataHomeCase{"rel/data", "home dir/.local/share/pakumo"},
-                                         DataHomeCase{"/my data", "my data/pakumo"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LauncherDataHome,
+    testing::Values(DataHomeCase{"unset", nullptr, "home dir/.local/share/pakumo"},
+                    DataHomeCase{"empty", "", "home dir/.local/share/pakumo"},
+                    DataHomeCase{"relative", "rel/data", "home dir/.local/share/pakumo"},
+                    DataHomeCase{"absolute", "/my data", "my data/pakumo"}),
+    [](const testing::TestParamInfo<DataHomeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Launcher, AFolderThatCantBeMadeIsOneLineAndNoGame) {
   const fs::path launcher = FakeInstall();
@@ -151,13 +165,12 @@ TEST_F(Launcher, AFolderThatCantBeMadeIsOneLineAndNoGame) {
                             Quote(launcher.string()));
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find("pakumo: can't make the folder"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("[") , std::string::npos) << "the game must not start: " << r.out;
+  EXPECT_EQ(r.out.find("["), std::string::npos) << "the game must not start: " << r.out;
 }
 
 // The real install rules: everything lands in its standard place and the
 // installed launcher starts the installed game.
 TEST_F(Launcher, CmakeInstallPutsEverythingInPlace) {
-  if (Shell("command -v cmake").status != 0) GTEST_SKIP() << "cmake is not on the PATH";
   const fs::path prefix = root_ / "usr local";
   // Installed as the one component, so the build's own install_manifest.txt (which
   // the player's uninstall reads) is left alone.

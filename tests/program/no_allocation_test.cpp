@@ -1,45 +1,52 @@
-// Nothing may allocate inside a game tick, except a sound's voice list when
-// every voice of that sound is busy. This program counts every allocation
-// (it replaces the global allocation functions) and plays whole games through
-// the main window with the real pictures, a silent sequencer and a sound
-// device that makes voices, tick by tick.
+// Nothing may allocate inside a game tick. This program counts every
+// allocation (it replaces the global allocation functions) and plays whole
+// games through a session with the real pictures and the headless port, tick
+// by tick, with the frame-rate text drawn too.
+// A tick's sounds and tunes are carried out through the port inside the tick,
+// so they are counted with it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/session.h"
+#include "engine/call_log.h"
+#include "engine/frame_timer.h"
+#include "engine/replay_file.h"
+#include "frontends/headless/headless_port.h"
 #include "game/assets/assets.h"
 #include "game/core/catalogue.h"
-#include "engine/replay_file.h"
-#include "frontends/headless/headless_devices.h"
-#include "app/form.h"
 
 namespace {
-long allocations = 0;        // outside the growth of a voice list
-long voice_allocations = 0;  // while a voice list grows
-bool growing_voices = false;
+// Counted only while `counting` is set; the sizes of the first few are kept
+// so that a failure can say what was asked for.
+bool counting = false;
+long allocations = 0;
+std::array<std::size_t, 8> sizes{};
+
+void Count(std::size_t size) {
+  if (!counting) return;
+  if (allocations < static_cast<long>(sizes.size())) sizes[static_cast<std::size_t>(allocations)] = size;
+  ++allocations;
+}
 
 void* Allocate(std::size_t size) {
-  if (growing_voices) {
-    ++voice_allocations;
-  } else {
-    ++allocations;
-  }
+  Count(size);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
+  Count(size);
   const auto alignment = static_cast<std::size_t>(align);
   const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-  if (growing_voices) {
-    ++voice_allocations;
-  } else {
-    ++allocations;
-  }
   if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) return p;
   throw std::bad_alloc();
 }
@@ -73,112 +80,124 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace pakumo {
 namespace {
 
-// A sound device with room for every voice it will ever make; a voice sounds
-// for as many ticks as its sound lasts. Between making a voice and starting
-// it, the wave list adds the voice to its list: that is the one place a tick
-// may allocate.
-class VoiceMaker : public VoiceDevice {
- public:
-  bool ready() const override { return true; }
-  int CreateVoice(int item) override {
-    if (made_ >= static_cast<int>(items_.size())) return -1;
-    items_[static_cast<std::size_t>(made_)] = item;
-    growing_voices = true;  // until Restart
-    return made_++;
-  }
-  bool IsSounding(int voice) const override { return ends_[static_cast<std::size_t>(voice)] > tick; }
-  void Restart(int voice) override {
-    growing_voices = false;
-    const SoundEntry& sound = SoundCatalogue[static_cast<std::size_t>(items_[static_cast<std::size_t>(voice)])];
-    ends_[static_cast<std::size_t>(voice)] = tick + 1 + sound.samples * 20L / sound.rate;
-  }
-  long tick = 0;
+namespace fs = std::filesystem;
 
- private:
-  std::array<int, 4096> items_{};
-  std::array<long, 4096> ends_{};
-  int made_ = 0;
+// The headless port, counting what the session asked of the speakers, so
+// that the test knows the sounds and tunes were carried out in its ticks.
+class CountingPort : public HeadlessPort {
+ public:
+  void PlaySound(int sound) override {
+    ++sounds;
+    if (sound == SoundExplosion) ++explosions;
+  }
+  bool OpenTune(const char*) override {
+    ++tunes_opened;
+    return true;
+  }
+  int sounds = 0;
+  int explosions = 0;
+  int tunes_opened = 0;
 };
 
-class TickInput : public InputDevice {
- public:
-  explicit TickInput(const std::vector<std::uint8_t>& inputs) : inputs_(inputs) {}
-  InputStates Read() override { return next_ < inputs_.size() ? inputs_[next_++] : 0; }
-
- private:
-  const std::vector<std::uint8_t>& inputs_;
-  std::size_t next_ = 0;
-};
-
-struct TickCount {
+struct AllocatingTick {
   long tick;
   int scene;
   long allocations;
+  std::array<std::size_t, 8> sizes;
 };
 
 struct WholeGame {
+  const char* name;
   const char* replay;
-  int born_voices;  // at least this many voices of the explosion sound
+  bool traced;     // a call log attached, as a traced headless run has
+  int explosions;  // the explosion sound is played at least this often
 };
 
-class NoAllocation : public ::testing::TestWithParam<WholeGame> {};
+void PrintTo(const WholeGame& game, std::ostream* os) {
+  *os << game.replay << (game.traced ? " traced" : "");
+}
 
-TEST_P(NoAllocation, NoTickAfterTheFirstOfTheStageAllocates) {
-  const ReplayParseResult replay =
+// Runs in a folder of its own, whose score file holds 0 and whose frame-rate
+// switch is on.
+class NoAllocation : public ::testing::TestWithParam<WholeGame> {
+ protected:
+  void SetUp() override {
+    old_dir_ = fs::current_path();
+    dir_ = fs::temp_directory_path() /
+           ("pakumo-alloc-" + std::to_string(::getpid()) + "-" + GetParam().name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    std::ofstream(dir_ / "data" / "ranking.pkm", std::ios::binary) << "0\r\n";
+    std::ofstream(dir_ / "data" / "fps.txt", std::ios::binary) << "";
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_dir_);
+    fs::remove_all(dir_);
+  }
+
+  fs::path old_dir_, dir_;
+};
+
+TEST_P(NoAllocation, NoTickAllocates) {
+  ReplayParseResult replay =
       LoadReplayFile(std::string(PAKUMO_SOURCE_DIR) + "/tests/replays/" + GetParam().replay);
   ASSERT_TRUE(replay.ok()) << replay.error;
-  std::vector<std::uint8_t> inputs;
-  for (const ReplayRun& run : replay.runs) inputs.insert(inputs.end(), run.count, run.input);
 
-  HeadlessDesktop desktop;
-  Surface surface;
-  const ImageList list = LoadPictureList();
-  VoiceMaker voices;
-  WaveList wave(&voices, SoundCount);
-  SilentMidi midi;
-  Player player(&midi);
-  FrameTimer timer(0);
-  TickInput input(inputs);
-  TForm1 form(Components{&desktop, &surface, &player, &list, &timer, &wave, &input});
-  form.FormCreate();
-  form.game().s.ShowFps = 1;  // the frame-rate text is drawn too
+  CountingPort port;
+  CallLog log;
+  std::uint32_t clock_ms = 0;
+  FrameTimer timer(clock_ms);
+  Session session(port, LoadPictureList(), timer, GetParam().traced ? &log : nullptr);
+  session.Start();
+  ASSERT_EQ(session.game().s.ShowFps, 1) << "the frame-rate text is drawn too";
 
-  std::vector<TickCount> allocating;
-  allocating.reserve(inputs.size());
-  long stage_first_tick = 0;
+  ReplayCursor cursor(std::move(replay.runs));
+  std::vector<AllocatingTick> allocating;
+  allocating.reserve(static_cast<std::size_t>(cursor.total_ticks()));
   long play_ticks = 0;
-  for (long tick = 1; tick <= static_cast<long>(inputs.size()); ++tick) {
-    voices.tick = tick;
-    timer.Poll(static_cast<std::uint32_t>(tick * FrameTimer::Interval));
-    const long before = allocations;
-    form.TimerTimer();
-    const long made = allocations - before;
-    const int scene = form.game().s.Scene;
-    if (scene == ScenePlay) {
-      ++play_ticks;
-      if (stage_first_tick == 0) stage_first_tick = tick;
-    }
-    if (made != 0) allocating.push_back({tick, scene, made});
-  }
+  long tick = 0;
+  while (!cursor.finished()) {
+    ++tick;
+    clock_ms += FrameTimer::Interval;
+    timer.Poll(clock_ms);
+    const std::uint8_t input = cursor.Next();
+    log.Clear();  // as the trace writer empties it after every tick
 
-  ASSERT_NE(stage_first_tick, 0) << "the replay never reaches the stage";
-  EXPECT_GT(play_ticks, 1000);
-  for (const TickCount& t : allocating) {
-    EXPECT_LE(t.tick, stage_first_tick)
-        << "tick " << t.tick << " (scene " << t.scene << ") made " << t.allocations
-        << " allocations";
+    allocations = 0;
+    counting = true;
+    session.Tick(input);
+    counting = false;
+
+    const int scene = session.game().s.Scene;
+    if (scene == ScenePlay) ++play_ticks;
+    if (allocations != 0) allocating.push_back({tick, scene, allocations, sizes});
   }
-  // Every sound's first play grows its list; the explosions of a cleared
-  // stage overlap themselves and grow it further.
-  EXPECT_GT(voice_allocations, 0);
-  EXPECT_GE(wave.VoiceCount(SoundExplosion), GetParam().born_voices);
+  session.KeyDown(Key::Escape);
+
+  // The replay really plays: a long stage, its sounds and both tunes.
+  EXPECT_GT(play_ticks, 1000);
+  EXPECT_GT(port.sounds, 0);
+  EXPECT_GE(port.explosions, GetParam().explosions);
+  EXPECT_GE(port.tunes_opened, 2);
+
+  for (const AllocatingTick& t : allocating) {
+    std::string what;
+    for (long i = 0; i < t.allocations && i < static_cast<long>(t.sizes.size()); ++i)
+      what += (i == 0 ? "" : ", ") + std::to_string(t.sizes[static_cast<std::size_t>(i)]);
+    ADD_FAILURE() << "tick " << t.tick << " (scene " << t.scene << ") made " << t.allocations
+                  << " allocations, of " << what << (t.allocations > 8 ? ", ..." : "")
+                  << " bytes";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, NoAllocation,
-                         ::testing::Values(WholeGame{"clear.txt", 2}, WholeGame{"gameover.txt", 0}),
+                         ::testing::Values(WholeGame{"clear", "clear.txt", false, 2},
+                                           WholeGame{"clear_traced", "clear.txt", true, 2},
+                                           WholeGame{"gameover", "gameover.txt", false, 0},
+                                           WholeGame{"gameover_traced", "gameover.txt", true, 0}),
                          [](const ::testing::TestParamInfo<WholeGame>& param) {
-                           const std::string name = param.param.replay;
-                           return name.substr(0, name.find('.'));
+                           return std::string(param.param.name);
                          });
 
 }  // namespace

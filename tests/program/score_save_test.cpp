@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <ostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -154,6 +155,17 @@ struct UserCase {
   bool replaced;         // the file holds the new value afterwards
 };
 
+void PrintTo(const UserCase& c, std::ostream* os) {
+  *os << c.name << ": folder " << (c.folder_is_users ? "the user's" : "root's, 0755") << ", ";
+  if (c.file_exists) {
+    *os << "file " << (c.file_is_users ? "the user's" : "root's") << ", mode 0" << std::oct
+        << c.file_mode << std::dec;
+  } else {
+    *os << "no file";
+  }
+  *os << "; error " << c.error << (c.replaced ? ", replaced" : ", kept");
+}
+
 class UnprivilegedSave : public SaveTest, public testing::WithParamInterface<UserCase> {};
 
 TEST_P(UnprivilegedSave, RefusesOrSavesAsTheFileAllows) {
@@ -222,6 +234,10 @@ struct FullCase {
   bool fill_inodes;     // else fill the blocks
 };
 
+void PrintTo(const FullCase& c, std::ostream* os) {
+  *os << c.name << ": tmpfs " << c.options << ", filled by " << (c.fill_inodes ? "inodes" : "blocks");
+}
+
 class FullDisk : public SaveTest, public testing::WithParamInterface<FullCase> {
  protected:
   void TearDown() override {
@@ -237,8 +253,8 @@ TEST_P(FullDisk, ReportsDiskFullAndKeepsTheOldFile) {
   mount_ = dir_ / "disk";
   fs::create_directories(mount_);
   if (::mount("tmpfs", mount_.c_str(), "tmpfs", 0, c.options) != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
-                 << "); the full-disk case needs root and mount rights";
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights): "
+                 << std::strerror(errno);
   mounted_ = true;
   const fs::path data = mount_ / "data";
   fs::create_directories(data);
@@ -249,7 +265,8 @@ TEST_P(FullDisk, ReportsDiskFullAndKeepsTheOldFile) {
   int fillers = 0;
   if (c.fill_inodes) {
     for (;; ++fillers) {
-      std::FILE* f = std::fopen((mount_ / ("f" + std::to_string(fillers))).c_str(), "wb");
+      const fs::path filler = mount_ / std::string("f").append(std::to_string(fillers));
+      std::FILE* f = std::fopen(filler.c_str(), "wb");
       if (f == nullptr) break;
       std::fclose(f);
       ASSERT_LT(fillers, 100000);

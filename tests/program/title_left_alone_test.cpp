@@ -5,43 +5,27 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/session.h"
+#include "engine/frame_timer.h"
+#include "engine/image_list.h"
+#include "frontends/headless/headless_port.h"
 #include "game/core/catalogue.h"
-#include "frontends/headless/headless_devices.h"
-#include "app/form.h"
+#include "support/recorder.h"
 
 namespace pakumo {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Idle : public InputDevice {
- public:
-  InputStates Read() override { return 0; }
-};
-
-// Remembers the prompt's pattern each tick; nothing else.
-class PromptWatcher : public TraceObserver {
- public:
-  void OnFill(Rgb) override {}
-  void OnPic(int index, int drawn, int, int) override {
-    if (index == PicPrompt) {
-      pattern = drawn;
-      ++draws;
-    }
-  }
-  void OnWave(int, int, int, int, int, int, int, int, int) override {}
-  void OnEllipse(int, int, int, int, Rgb) override {}
-  void OnFlood(int, int, Rgb) override {}
-  void OnText(int, int, std::string_view) override {}
-  void OnSound(int) override {}
-  void OnMusic(MusicOp, std::string_view, bool) override {}
-
-  int pattern = 0;
-  int draws = 0;
-};
+// The pattern of a pattern draw: ["pic",10,PATTERN,x,y].
+int PatternOf(const std::string& call) {
+  const std::size_t first = call.find(',');
+  return std::stoi(call.substr(call.find(',', first + 1) + 1));
+}
 
 struct Stretch {
   int first_clock;  // SceneTick of its first tick
@@ -58,21 +42,17 @@ TEST(TitleLeftAlone, ClockWrapsAndThePromptGoesOnBlinking) {
   const fs::path old_dir = fs::current_path();
   const fs::path dir = fs::temp_directory_path() / ("pakumo-title-" + std::to_string(::getpid()));
   fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "ranking.pkm", std::ios::binary) << "0\r\n";
   fs::current_path(dir);
 
-  HeadlessDesktop desktop;
-  Surface surface;
-  PromptWatcher watcher;
-  surface.set_observer(&watcher);
-  const ImageList list;  // no pictures: the calls are still seen, and the run is quicker
-  WaveList wave(nullptr, SoundCount);
-  Player player(nullptr);
+  HeadlessPort port;
   std::uint32_t clock_ms = 0;
   FrameTimer timer(clock_ms);
-  Idle input;
-  TForm1 form(Components{&desktop, &surface, &player, &list, &timer, &wave, &input});
-  form.FormCreate();
-  const GameState& s = form.game().s;
+  // No pictures: the calls are still seen, and the run is quicker.
+  Session session(port, ImageList{}, timer);
+  session.Start();
+  testing::Recorder rec(session.game());
+  const GameState& s = session.game().s;
 
   // Tick 1 starts the title tune; the title shows from tick 2 with SceneTick
   // 1. Two turns of the clock and a little more bring it back past 0.
@@ -84,11 +64,13 @@ TEST(TitleLeftAlone, ClockWrapsAndThePromptGoesOnBlinking) {
   for (long tick = 1; tick <= Ticks; ++tick) {
     clock_ms += FrameTimer::Interval;
     timer.Poll(clock_ms);
-    watcher.draws = 0;
-    form.TimerTimer();
+    rec.Clear();
+    session.Tick(0);
     if (tick == 1) continue;
     ASSERT_EQ(s.Scene, SceneTitle) << "tick " << tick;
-    ASSERT_EQ(watcher.draws, 1) << "tick " << tick;
+    const std::vector<std::string> prompt = rec.Pics(PicPrompt);
+    ASSERT_EQ(prompt.size(), 1u) << "tick " << tick;
+    const int pattern = PatternOf(prompt[0]);
     const int clock = s.SceneTick;
     if (tick > 2) {
       if (previous_clock == 32767) {
@@ -101,9 +83,9 @@ TEST(TitleLeftAlone, ClockWrapsAndThePromptGoesOnBlinking) {
     previous_clock = clock;
     // Hidden is pattern 1 above zero and -1 below it (the remainder keeps the
     // sign of the quotient); both lie outside the picture's one pattern.
-    const bool visible = watcher.pattern == 0;
+    const bool visible = pattern == 0;
     if (!visible) {
-      ASSERT_EQ(watcher.pattern, clock > 0 ? 1 : -1) << "SceneTick " << clock;
+      ASSERT_EQ(pattern, clock > 0 ? 1 : -1) << "SceneTick " << clock;
     }
     if (run.length > 0 && visible == run.visible) {
       ++run.length;

@@ -3,10 +3,11 @@
 // recording and the faults of a running game.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ostream>
 #include <regex>
+#include <string>
 
-#include "support/xvfb.h"
+#include "program/xvfb.h"
 
 namespace pakumo::window_test {
 namespace {
@@ -122,7 +123,8 @@ TEST_F(RealWindow, LosingFocusStopsTheGameUntilItComesBack) {
   ExpectShown("frames", 150, 1);
   // 160 ticks take 8 s; the 4 s away come on top, less what the focus
   // changes themselves may take.
-  const long elapsed = std::stol("0" + ReadAll(dir_ / "elapsed.txt"));
+  const std::string elapsed_text = ReadAll(dir_ / "elapsed.txt");
+  const long elapsed = elapsed_text.empty() ? 0 : std::stol(elapsed_text);
   EXPECT_GE(elapsed, 8000 + 2500) << "the game went on without the focus";
 }
 
@@ -170,6 +172,10 @@ struct FaultCase {
   bool tunes;
   const char* message;  // what the game says once on standard error
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name << ": SDL_AUDIODRIVER=" << c.audio_driver << (c.tunes ? "" : ", no tune files");
+}
 
 class RunningFault : public RealWindow, public testing::WithParamInterface<FaultCase> {};
 

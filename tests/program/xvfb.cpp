@@ -1,4 +1,4 @@
-#include "support/xvfb.h"
+#include "program/xvfb.h"
 
 #include <stb_image.h>
 

@@ -290,7 +290,7 @@ Image Packen() {
   return img;
 }
 
-Image Bar() {
+Image StaminaBar() {
   Image img(3, 40, White);
   const Rgb magenta{255, 0, 255}, green{0, 255, 0}, maroon{128, 0, 0};
   for (int y = 1; y <= 38; ++y) img.Put(0, y, magenta);
@@ -302,7 +302,7 @@ Image Bar() {
   return img;
 }
 
-Image Kudamono() {
+Image Fruit() {
   Image img(90, 15, White);
   Apple(img, 0, RedApple);
   Apple(img, 15, GreenApple);
@@ -327,7 +327,7 @@ void SmallHeart(Image& img, int x, int y, Rgb c) {
       if (rows[r][col] == 'X') img.Put(x + col, y + r, c);
 }
 
-Image Inochi() {
+Image Lives() {
   Image img(40, 20, White);
   const Rgb heart{236, 0, 196};
   for (int i = 0; i < 2; ++i) {
@@ -337,14 +337,14 @@ Image Inochi() {
   return img;
 }
 
-Image EndintTitle(const Fonts& f) {
+Image ResultHeadings(const Fonts& f) {
   Image img(213, 60, Lime);
   TextInBox(img, f.bold, "StageClear!", 2, 0, 209, 30, BlueLettering);
   TextInBox(img, f.bold, "GameOver...", 2, 30, 209, 30, BlueLettering);
   return img;
 }
 
-Image Suuchi(const Fonts& f) {
+Image Digits(const Fonts& f) {
   Image img(200, 20, Black);
   // Every digit at the same height, so the numbers line up.
   const auto [ex, ey] = Extra(BlueLettering);
@@ -367,7 +367,7 @@ Image Suuchi(const Fonts& f) {
   return img;
 }
 
-Image YourScore(const Fonts& f) {
+Image ScoreLabels(const Fonts& f) {
   Image img(120, 40, Black);
   // Both labels at one size, on one baseline, left-aligned.
   const auto [ex, ey] = Extra(BlueLettering);
@@ -391,7 +391,7 @@ Image Title(const Fonts& f) {
   return img;
 }
 
-Image PushZ(const Fonts& f) {
+Image Prompt(const Fonts& f) {
   Image img(400, 50, Lime);
   const Lettering l{Blue, Blue, 0, White, 1, std::nullopt, 0, 0};
   TextInBox(img, f.bold, "Push the Z key !", 6, 4, 388, 42, l);
@@ -538,7 +538,7 @@ Image Sachan() {
   return img;
 }
 
-Image Bakuhatu() {
+Image Explosion() {
   Image img(160, 80, Black);
   Rng rng(0x0ba4a7u);
   const Rgb white{255, 255, 255}, pale{255, 244, 150}, yellow{255, 214, 40}, orange{255, 146, 16},
@@ -614,7 +614,7 @@ Image Wiv() {
   return img;
 }
 
-Image Hart() {
+Image Heart() {
   Image img(25, 24, White);
   const Palette red{{232, 22, 52}, {255, 122, 134}, {168, 0, 36}, {94, 0, 20}, {255, 232, 232}};
   auto inside = [](double x, double y) {
@@ -712,7 +712,7 @@ Image Background() {
   return img;
 }
 
-Image Bg2() {
+Image TallBackground() {
   Image img(400, 600, Sky);
   Streaks(img, 0);
   Hills(img, 200, EveningHills);
@@ -725,23 +725,23 @@ std::vector<Image> DrawPictures(const Fonts& fonts) {
   std::vector<Image> p;
   p.push_back(Background());
   p.push_back(Packen());
-  p.push_back(Bar());
-  p.push_back(Kudamono());
+  p.push_back(StaminaBar());
+  p.push_back(Fruit());
   p.push_back(Get(fonts));
-  p.push_back(Inochi());
-  p.push_back(EndintTitle(fonts));
-  p.push_back(Suuchi(fonts));
-  p.push_back(YourScore(fonts));
+  p.push_back(Lives());
+  p.push_back(ResultHeadings(fonts));
+  p.push_back(Digits(fonts));
+  p.push_back(ScoreLabels(fonts));
   p.push_back(Title(fonts));
-  p.push_back(PushZ(fonts));
+  p.push_back(Prompt(fonts));
   p.push_back(Warning(fonts));
   p.push_back(Shutter(fonts));
   p.push_back(Pikori());
   p.push_back(Sachan());
-  p.push_back(Bakuhatu());
+  p.push_back(Explosion());
   p.push_back(Wiv());
-  p.push_back(Hart());
-  p.push_back(Bg2());
+  p.push_back(Heart());
+  p.push_back(TallBackground());
   return p;
 }
 

@@ -43,8 +43,8 @@ void Drive(Signal& s, double drive) {
   for (double& v : s) v = std::tanh(drive * v) / std::tanh(drive);
 }
 
-// "Powan": a round little pop, the pitch bouncing up and back down.
-Signal Powan(int rate, int n) {
+// The eat sound: a round little pop, the pitch bouncing up and back down.
+Signal Eat(int rate, int n) {
   Signal s(static_cast<std::size_t>(n));
   double phase = 0;
   for (int i = 0; i < n; ++i) {
@@ -142,8 +142,8 @@ Signal ShutterRun(int rate, int n) {
 
 double Bell(double p) { return std::sin(p) + 0.28 * std::sin(2 * p) + 0.1 * std::sin(3 * p); }
 
-// "Tererin": a rising chime of bells, the last one ringing out.
-Signal Tererin(int rate, int n) {
+// The high-score jingle: a rising chime of bells, the last one ringing out.
+Signal HighScore(int rate, int n) {
   Signal s(static_cast<std::size_t>(n), 0.0);
   const int keys[] = {79, 83, 86, 91};  // G5 B5 D6 G6
   for (int i = 0; i < 4; ++i) {
@@ -171,8 +171,8 @@ Signal Fall(int rate, int n) {
   return s;
 }
 
-// "Born": a bang that rolls off into a long low rumble.
-Signal Born(int rate, int n) {
+// The explosion: a bang that rolls off into a long low rumble.
+Signal Explosion(int rate, int n) {
   Signal s(static_cast<std::size_t>(n));
   Rng rng(0xb0a4u);
   double lp1 = 0, lp2 = 0, brown = 0, sub_phase = 0;
@@ -246,7 +246,7 @@ std::vector<std::uint8_t> Wav(const pakumo::SoundEntry& item, const Signal& s) {
 
 std::vector<std::vector<std::uint8_t>> MakeSounds() {
   using Maker = Signal (*)(int, int);
-  const Maker makers[pakumo::SoundCount] = {Powan, Start, WarningBeep, ShutterRun, Tererin, Fall, Born};
+  const Maker makers[pakumo::SoundCount] = {Eat, Start, WarningBeep, ShutterRun, HighScore, Fall, Explosion};
   std::vector<std::vector<std::uint8_t>> out;
   for (const pakumo::SoundEntry& item : pakumo::SoundCatalogue)
     out.push_back(Wav(item, makers[item.index](item.rate, item.samples)));

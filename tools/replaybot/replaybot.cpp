@@ -16,6 +16,7 @@
 
 #include "game/core/catalogue.h"
 #include "game/core/game.h"
+#include "game/tick.h"
 #include "engine/replay_file.h"
 
 namespace pakumo {
@@ -23,27 +24,17 @@ namespace {
 
 enum class Goal { Clear, GameOver };
 
+// A game without pictures: drawing costs nothing and changes no state.
 struct Sim {
-  Surface surface;
-  ImageList list;  // empty: drawing costs nothing and changes no state
-  WaveList wave{nullptr, SoundCount};
-  Player player{nullptr};
-  FrameTimer timer{0};
   Game g;
-  Sim() {
-    g.surface = &surface;
-    g.list = &list;
-    g.wave = &wave;
-    g.player = &player;
-    g.timer = &timer;
-  }
   void Step(std::uint8_t input) {
     g.input = input;
-    TimerTimer(g);
+    RunTick(g);
+    g.audio.Clear();
   }
 };
 
-constexpr std::uint8_t Up = 1, Left = 4, Right = 8, Eat = 16, Dash = 32;
+constexpr std::uint8_t Left = 4, Right = 8, Eat = 16, Dash = 32;
 
 // Chases the lowest fruit still above the mouth and opens the mouth when one
 // is about to arrive.

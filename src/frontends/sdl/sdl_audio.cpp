@@ -82,7 +82,7 @@ SdlMixer::~SdlMixer() {
 
 // ---- sound effects -------------------------------------------------------
 
-SdlVoiceDevice::SdlVoiceDevice(const SdlMixer& mixer) {
+SdlSounds::SdlSounds(const SdlMixer& mixer) {
   if (!mixer.ready()) return;
   for (int i = 0; i < SoundCount; ++i) {
     const std::span<const std::uint8_t> bytes = SoundFile(i);
@@ -97,40 +97,28 @@ SdlVoiceDevice::SdlVoiceDevice(const SdlMixer& mixer) {
     }
     chunks_[static_cast<std::size_t>(i)] = chunk;
   }
-  allocated_ = Mix_AllocateChannels(FirstChannels);
-  voice_items_.reserve(static_cast<std::size_t>(allocated_));
+  channels_ = Mix_AllocateChannels(FirstChannels);
   ready_ = true;
 }
 
-SdlVoiceDevice::~SdlVoiceDevice() {
+SdlSounds::~SdlSounds() {
   if (!ready_) return;
   Mix_HaltChannel(-1);
   for (Mix_Chunk* chunk : chunks_)
     if (chunk != nullptr) Mix_FreeChunk(chunk);
 }
 
-int SdlVoiceDevice::CreateVoice(int item) {
-  if (!ready_) return -1;
-  const int voice = static_cast<int>(voice_items_.size());
-  if (voice >= allocated_) {
-    // More voices than channels: double them, so growth is rare.
-    allocated_ = Mix_AllocateChannels(allocated_ * 2);
-    if (voice >= allocated_) return -1;
+void SdlSounds::Play(int sound) {
+  if (!ready_) return;
+  const int voice = voices_.Pick(sound, [this](int v) { return v < channels_ && Mix_Playing(v) != 0; });
+  if (voice < 0) return;
+  // More voices than channels: double them, so growth is rare.
+  while (voice >= channels_) {
+    const int wanted = channels_ * 2;
+    channels_ = Mix_AllocateChannels(wanted);
+    if (channels_ < wanted) return;
   }
-  voice_items_.push_back(item);
-  return voice;
-}
-
-bool SdlVoiceDevice::IsSounding(int voice) const {
-  return ready_ && voice >= 0 && voice < static_cast<int>(voice_items_.size()) &&
-         Mix_Playing(voice) != 0;
-}
-
-void SdlVoiceDevice::Restart(int voice) {
-  if (!ready_ || voice < 0 || voice >= static_cast<int>(voice_items_.size())) return;
-  const int item = voice_items_[static_cast<std::size_t>(voice)];
-  if (item < 0 || item >= SoundCount) return;
-  Mix_Chunk* chunk = chunks_[static_cast<std::size_t>(item)];
+  Mix_Chunk* chunk = chunks_[static_cast<std::size_t>(sound)];
   Mix_HaltChannel(voice);
   if (chunk == nullptr) return;
   Mix_Volume(voice, MIX_MAX_VOLUME);
@@ -140,7 +128,7 @@ void SdlVoiceDevice::Restart(int voice) {
 
 // ---- tunes ---------------------------------------------------------------
 
-SdlMidiDevice::SdlMidiDevice(const SdlMixer& mixer) {
+SdlTunes::SdlTunes(const SdlMixer& mixer) {
   if (notice_event_type == 0) {
     const Uint32 type = SDL_RegisterEvents(1);
     if (type != static_cast<Uint32>(-1)) notice_event_type = type;
@@ -148,22 +136,22 @@ SdlMidiDevice::SdlMidiDevice(const SdlMixer& mixer) {
   if (mixer.ready()) synth_.emplace();
 }
 
-SdlMidiDevice::~SdlMidiDevice() = default;
+SdlTunes::~SdlTunes() = default;
 
-std::uint32_t SdlMidiDevice::EventType() { return notice_event_type; }
+std::uint32_t SdlTunes::EventType() { return notice_event_type; }
 
-bool SdlMidiDevice::Open(const std::string& path) {
+bool SdlTunes::Open(const char* path) {
   if (state_ != State::Closed) Close();
   if (!synth_ || !synth_->ready()) return false;  // already told: no sound output or font
-  if (!IsReadableFile(path.c_str())) {
+  if (!IsReadableFile(path)) {
     TellOnce(tell_tune_missing, "pakumo: tune %s not found; playing without music\n",
-             path.c_str());
+             path);
     return false;
   }
-  std::vector<std::uint8_t> bytes = ReadWholeFile(path.c_str());
+  std::vector<std::uint8_t> bytes = ReadWholeFile(path);
   const MidiFileInfo info = ReadMidiFileInfo(bytes);
   if (!info.ok() || info.length_ms < ShortestPlayMs) {
-    TellOnce(tell_tune_bad, "pakumo: tune %s is damaged (%s)\n", path.c_str(),
+    TellOnce(tell_tune_bad, "pakumo: tune %s is damaged (%s)\n", path,
              info.ok() ? "it is too short to play" : info.error.c_str());
     return false;
   }
@@ -174,7 +162,7 @@ bool SdlMidiDevice::Open(const std::string& path) {
   return true;
 }
 
-void SdlMidiDevice::Play(bool want_notice) {
+void SdlTunes::Play(bool want_notice) {
   switch (state_) {
     case State::Playing:
       break;  // goes on from where it is; only the notice request changes
@@ -194,7 +182,7 @@ void SdlMidiDevice::Play(bool want_notice) {
   want_notice_ = want_notice;
 }
 
-void SdlMidiDevice::Stop() {
+void SdlTunes::Stop() {
   if (state_ != State::Playing) return;
   synth_->Pause();  // keeps the position, as a stopped sequencer does
   paused_at_ = SDL_GetTicks();
@@ -203,7 +191,7 @@ void SdlMidiDevice::Stop() {
   want_notice_ = false;
 }
 
-void SdlMidiDevice::Close() {
+void SdlTunes::Close() {
   if (state_ == State::Closed) return;
   const bool interrupted = state_ == State::Playing && want_notice_;
   state_ = State::Closed;
@@ -215,7 +203,7 @@ void SdlMidiDevice::Close() {
 // A play ends when the tune's length has passed by the game's clock, not
 // when the synthesiser has let the last notes ring out, so a looping tune
 // comes round without a gap.
-void SdlMidiDevice::Poll() {
+void SdlTunes::Poll() {
   if (state_ != State::Playing || length_ms_ == 0) return;
   if (SDL_GetTicks() - play_started_ < length_ms_) return;
   state_ = State::AtEnd;
@@ -224,20 +212,20 @@ void SdlMidiDevice::Poll() {
   want_notice_ = false;
 }
 
-std::uint32_t SdlMidiDevice::MsUntilEnd() const {
+std::uint32_t SdlTunes::MsUntilEnd() const {
   if (state_ != State::Playing || length_ms_ == 0) return UINT32_MAX;
   const std::uint32_t played = SDL_GetTicks() - play_started_;
   return played >= length_ms_ ? 0 : length_ms_ - played;
 }
 
-void SdlMidiDevice::PostNotice() {
+void SdlTunes::PostNotice() {
   if (notice_event_type == 0) return;
   SDL_Event event{};
   event.type = notice_event_type;
   SDL_PushEvent(&event);
 }
 
-bool SdlMidiDevice::HandleEvent(const SDL_Event& event) {
+bool SdlTunes::HandleEvent(const SDL_Event& event) {
   return notice_event_type != 0 && event.type == notice_event_type;
 }
 

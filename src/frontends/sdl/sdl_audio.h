@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "game/core/catalogue.h"
-#include "engine/media_player.h"
+#include "engine/voice_list.h"
 #include "frontends/sdl/tune_synth.h"
-#include "engine/wave_list.h"
 
 namespace pakumo {
 
@@ -32,41 +31,43 @@ class SdlMixer {
   bool ready_ = false;
 };
 
-// The seven sounds loaded from the copies built into the program; a voice is
-// a mixer channel, and channels are added as voices are made.
-class SdlVoiceDevice : public VoiceDevice {
+// The seven sounds loaded from the copies built into the program. A voice is
+// a mixer channel; channels are added as the voice list makes voices.
+class SdlSounds {
  public:
-  explicit SdlVoiceDevice(const SdlMixer& mixer);
-  ~SdlVoiceDevice() override;
-  SdlVoiceDevice(const SdlVoiceDevice&) = delete;
-  SdlVoiceDevice& operator=(const SdlVoiceDevice&) = delete;
+  explicit SdlSounds(const SdlMixer& mixer);
+  ~SdlSounds();
+  SdlSounds(const SdlSounds&) = delete;
+  SdlSounds& operator=(const SdlSounds&) = delete;
 
-  bool ready() const override { return ready_; }
-  int CreateVoice(int item) override;
-  bool IsSounding(int voice) const override;
-  void Restart(int voice) override;
+  // From its beginning, centred, at full volume, overlapping the copies
+  // still sounding. Silent without sound output.
+  void Play(int sound);
+  int VoiceCount(int sound) const { return voices_.VoiceCount(sound); }
 
  private:
   bool ready_ = false;
   std::array<Mix_Chunk*, SoundCount> chunks_{};
-  std::vector<int> voice_items_;  // the item each channel holds
-  int allocated_ = 0;             // mixer channels allocated so far
+  VoiceList voices_{SoundCount};
+  int channels_ = 0;  // mixer channels allocated so far
 };
 
 // One tune at a time through the MIDI synthesiser. The play's end is told by
 // the game's clock (Poll, between ticks); completion notices are posted as
 // events, and HandleEvent picks them out of the queue.
-class SdlMidiDevice : public MidiDevice {
+class SdlTunes {
  public:
-  explicit SdlMidiDevice(const SdlMixer& mixer);
-  ~SdlMidiDevice() override;
-  SdlMidiDevice(const SdlMidiDevice&) = delete;
-  SdlMidiDevice& operator=(const SdlMidiDevice&) = delete;
+  explicit SdlTunes(const SdlMixer& mixer);
+  ~SdlTunes();
+  SdlTunes(const SdlTunes&) = delete;
+  SdlTunes& operator=(const SdlTunes&) = delete;
 
-  bool Open(const std::string& path) override;
-  void Play(bool want_notice) override;
-  void Stop() override;
-  void Close() override;
+  // As the port's tune calls: false when the file can't be played.
+  bool Open(const char* path);
+  // Plays from the current position, rewinding first when at the end.
+  void Play(bool want_notice);
+  void Stop();
+  void Close();
 
   // The user event type the device posts; 0 if none could be registered.
   static std::uint32_t EventType();

@@ -12,14 +12,15 @@ namespace pakumo {
 // a key the bindings do not use.
 SDL_Scancode ScancodeOfVirtualKey(int virtual_key);
 
-class SdlInput : public InputDevice {
+class SdlInput {
  public:
   SdlInput();
-  ~SdlInput() override;
+  ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
-  InputStates Read() override;
+  // The states of the keyboard and the joystick now; all off while inactive.
+  InputStates Read();
 
   // Joystick hot-plugging; other events are ignored.
   void HandleEvent(const SDL_Event& event);

@@ -70,10 +70,6 @@ inline constexpr std::array<SoundEntry, SoundCount> SoundCatalogue{{
     {SoundExplosion, "explosion", "6_explosion.wav", 22050, 8, 66335},
 }};
 
-// The two tunes, looked up in the current directory at run time.
-inline constexpr std::string_view TitleTuneFile = "pakumo_title.mid";
-inline constexpr std::string_view GameTuneFile = "pakumo_game.mid";
-
 // The 19 pictures decoded from the copies built into the program, cut and
 // keyed as above. A damaged copy gives one line on stderr and a picture of
 // the right size that draws nothing (or black, for the pictures without key).

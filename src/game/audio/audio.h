@@ -1,20 +1,22 @@
-// The music's life cycle and the sound effects the game plays.
+// The music's life cycle and the sound effects the game plays. Each rule
+// only asks (g.audio); the session carries the requests out after the tick.
 #pragma once
+
+#include <string_view>
 
 #include "game/core/game.h"
 
 namespace pakumo {
 
-// Sets the file name to current directory + tune, opens, plays, notify on.
-void StartTune(Game& g, const char* tune_name);
+// Opens the tune (a file of the current directory), plays it, notify on.
+void StartTune(Game& g, std::string_view tune);
 // Notify off, stop, close.
 void StopMusic(Game& g);
-// The completion notice of the media player, handled between ticks.
-void PlayerNotify(Game& g);
+// The tune played to its end (handled between ticks): it comes round again
+// while the title or a stage lasts.
+void TuneEnded(Game& g);
 
+// Played once, never waited for, overlapping itself when repeated.
 void PlaySound(Game& g, int sound);
-
-constexpr const char* TitleTune = "pakumo_title.mid";
-constexpr const char* GameTune = "pakumo_game.mid";
 
 }  // namespace pakumo

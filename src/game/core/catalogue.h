@@ -1,5 +1,7 @@
-// Pictures and sounds by their index in the lists, and the input bindings.
+// Pictures and sounds by their index in the lists, and the two tunes.
 #pragma once
+
+#include <string_view>
 
 namespace pakumo {
 
@@ -36,5 +38,9 @@ enum SoundIndex : int {
   SoundExplosion = 6,
   SoundCount = 7,
 };
+
+// The two tunes, files looked up in the current directory at run time.
+inline constexpr std::string_view TitleTuneFile = "pakumo_title.mid";
+inline constexpr std::string_view GameTuneFile = "pakumo_game.mid";
 
 }  // namespace pakumo

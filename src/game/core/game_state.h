@@ -27,7 +27,8 @@ struct ShortString {
   bool operator==(const ShortString&) const = default;
 };
 
-enum Scene : std::uint8_t {
+// The scene machine's states; the field holding one keeps its 8 bits.
+enum SceneId : std::uint8_t {
   SceneTitle = 0,
   ScenePlay = 1,
   SceneClear = 2,
@@ -40,7 +41,7 @@ enum Scene : std::uint8_t {
   SceneEnding = 9,
 };
 
-enum Transition : std::uint8_t {
+enum TransitionKind : std::uint8_t {
   TransitionNone = 0,
   TransitionShutter = 1,
   TransitionIris = 2,
@@ -78,8 +79,8 @@ struct GameState {
   std::int8_t Lives = 0;
   std::int8_t TransitionTick = 0;
   std::int8_t ShutterStep = 0;
-  std::uint8_t Scene = 0;
-  std::uint8_t Transition = 0;
+  SceneId Scene = SceneTitle;
+  TransitionKind Transition = TransitionNone;
   std::uint8_t StuckCount = 0;
   std::int32_t Score = 0;
   std::int32_t HighScore = 0;
@@ -96,6 +97,83 @@ struct GameState {
 
   bool operator==(const GameState&) const = default;
 };
+
+// Every field of the state with its name, in the order the trace lists
+// them (the generator's seed is the trace's own entry, not a state field).
+template <typename State, typename Visitor>
+constexpr void VisitFields(State& s, Visitor&& visit) {
+  visit("PlayerX", s.PlayerX);
+  visit("PlayerY", s.PlayerY);
+  visit("PlayerPattern", s.PlayerPattern);
+  visit("Jumping", s.Jumping);
+  visit("FacingLeft", s.FacingLeft);
+  visit("Stamina", s.Stamina);
+  visit("StaminaMax", s.StaminaMax);
+  visit("SceneTick", s.SceneTick);
+  visit("PhaseCursor", s.PhaseCursor);
+  visit("JumpSpeed", s.JumpSpeed);
+  visit("Exhausted", s.Exhausted);
+  visit("FruitX", s.FruitX);
+  visit("FruitY", s.FruitY);
+  visit("ReleaseTick", s.ReleaseTick);
+  visit("FruitActive", s.FruitActive);
+  visit("BonusX", s.BonusX);
+  visit("BonusY", s.BonusY);
+  visit("ExtraLifeX", s.ExtraLifeX);
+  visit("ExtraLifeY", s.ExtraLifeY);
+  visit("ActorX", s.ActorX);
+  visit("ActorY", s.ActorY);
+  visit("EatenCount", s.EatenCount);
+  visit("BonusActive", s.BonusActive);
+  visit("ExtraLifeActive", s.ExtraLifeActive);
+  visit("Lives", s.Lives);
+  visit("TransitionTick", s.TransitionTick);
+  visit("ShutterStep", s.ShutterStep);
+  visit("Scene", s.Scene);
+  visit("Transition", s.Transition);
+  visit("StuckCount", s.StuckCount);
+  visit("Score", s.Score);
+  visit("HighScore", s.HighScore);
+  visit("ScoreDigits", s.ScoreDigits);
+  visit("HighScoreDigits", s.HighScoreDigits);
+  visit("StuckDX", s.StuckDX);
+  visit("StuckDY", s.StuckDY);
+  visit("StuckAge", s.StuckAge);
+  visit("StuckActive", s.StuckActive);
+  visit("ShowFps", s.ShowFps);
+}
+
+namespace field_count {
+
+// Stands for any one field when a GameState is brace-initialised.
+struct AnyField {
+  template <typename T>
+  constexpr operator T() const;  // never called: only asked whether it fits
+};
+
+// The number of fields of an aggregate: the most initialisers it takes.
+template <typename T, typename... Fields>
+constexpr int Of() {
+  if constexpr (requires { T{Fields{}..., AnyField{}}; }) {
+    return Of<T, Fields..., AnyField>();
+  } else {
+    return static_cast<int>(sizeof...(Fields));
+  }
+}
+
+constexpr int Visited() {
+  GameState s;
+  int count = 0;
+  VisitFields(s, [&count](const char*, const auto&) { ++count; });
+  return count;
+}
+
+}  // namespace field_count
+
+// A field added to GameState but not to VisitFields would be missing from
+// the trace: the build stops here instead.
+static_assert(field_count::Visited() + 1 == field_count::Of<GameState>(),
+              "every GameState field but Seed must be listed in VisitFields");
 
 // Integer helpers: division truncating toward zero and the remainder with
 // the dividend's sign. C++ already behaves this way; these name the intent.

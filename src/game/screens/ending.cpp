@@ -35,7 +35,7 @@ void LeaveEnding(GameState& s) {
 
 void EndingTick(Game& g) {
   GameState& s = g.s;
-  g.surface->Fill(colours::White);
+  g.surface.Fill(colours::White);
   // The camera: drawn before this tick's changes, so it follows one tick late.
   g.Draw(PicTallBackground, 0, 0, s.PlayerY - 560);
   Add(s.SceneTick, 1);

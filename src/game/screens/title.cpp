@@ -12,7 +12,7 @@ static int PromptPattern(std::int32_t clock) { return Mod(Div(clock, 10), 2); }
 void TitleBlock(Game& g) {
   GameState& s = g.s;
   Add(s.SceneTick, 1);
-  g.surface->Fill(colours::Lime);
+  g.surface.Fill(colours::Lime);
   g.Draw(PicTitle, 0, 0, 50);
   g.Draw(PicPrompt, PromptPattern(s.SceneTick), 0, 250);
   if (g.Held(InputButton1)) {
@@ -28,7 +28,7 @@ void TitleBlock(Game& g) {
 // Runs on the first tick after the iris: the game tune and the stage begin.
 void StartStep(Game& g) {
   GameState& s = g.s;
-  StartTune(g, GameTune);
+  StartTune(g, GameTuneFile);
   s.JumpSpeed = 0;  // a jump taken on the title lands at once on the stage
   s.SceneTick = 0;
   s.Scene = ScenePlay;

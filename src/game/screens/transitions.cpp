@@ -17,7 +17,7 @@ constexpr int IrisFall = 20;       // the creature falls in during the first 20
 
 void ShutterBackdrop(Game& g) {
   GameState& s = g.s;
-  Canvas& canvas = g.surface->canvas();
+  Canvas& canvas = g.surface.canvas();
   canvas.SetBrush(s.Scene == SceneToEnding ? colours::White : colours::Lime);
   canvas.FillSurface();
   switch (s.Scene) {
@@ -39,13 +39,13 @@ void ShutterBackdrop(Game& g) {
 void IrisBackdrop(Game& g, int t) {
   GameState& s = g.s;
   if (t >= IrisPlayField) {
-    Canvas& canvas = g.surface->canvas();
+    Canvas& canvas = g.surface.canvas();
     canvas.SetBrush(colours::White);
     canvas.FillSurface();
     g.Draw(PicBackground, 0, 0, 0);
     g.Draw(PicPacken, s.PlayerPattern, s.PlayerX, s.PlayerY);
   } else {
-    g.surface->Fill(colours::Lime);
+    g.surface.Fill(colours::Lime);
     g.Draw(PicTitle, 0, 0, 50);
     g.Draw(PicPrompt, Mod(Div(t, 10), 2), 0, 250);  // blinks by the iris's own clock
   }
@@ -55,7 +55,7 @@ void IrisBackdrop(Game& g, int t) {
 // step 70 and grows again from around (200, 380). Aqua then floods in from
 // the four corners, stopped by the outline.
 void IrisEllipse(Game& g, int t) {
-  Canvas& canvas = g.surface->canvas();
+  Canvas& canvas = g.surface.canvas();
   const std::int32_t k = t - 20;
   const std::int32_t m = t - IrisPlayField;
   canvas.SetPen(colours::Aqua);

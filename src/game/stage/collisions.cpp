@@ -107,7 +107,7 @@ void TouchFruit(Game& g, int i, bool eating) {
   }
 }
 
-void EndStage(Game& g, Scene scene, std::int32_t bonus) {
+void EndStage(Game& g, SceneId scene, std::int32_t bonus) {
   GameState& s = g.s;
   PlaySound(g, SoundShutter);
   s.TransitionTick = 0;

@@ -12,7 +12,7 @@ void DrawFrameRateText(Game& g) {
   const auto end = std::to_chars(text + 4, text + sizeof text, rate).ptr;
   // No font is set: the canvas writes in its own font on a box of whatever
   // colour its brush was left with (solid aqua after the iris).
-  g.surface->canvas().TextOut(0, 0, std::string_view(text, static_cast<std::size_t>(end - text)));
+  g.surface.canvas().TextOut(0, 0, std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 }  // namespace pakumo

@@ -9,7 +9,7 @@ namespace pakumo {
 
 void PlayFrame(Game& g) {
   // The backdrop is 400 x 400, so the strip under it stays white.
-  g.surface->Fill(colours::White);
+  g.surface.Fill(colours::White);
   g.Draw(PicBackground, 0, 0, 0);
   Add(g.s.SceneTick, 1);
   AgeStuckFruit(g);

@@ -149,7 +149,7 @@ void DrawPikori(Game& g, int t) {
     if (Mod(t, 4) <= 1) g.Draw(PicPikori, 0, s.ActorX, s.ActorY);
   } else if (t <= 2330) {
     const int step = t - 2299;
-    g.list->DrawWave(*g.surface, PicPikori, 0, s.ActorX, s.ActorY, 60, 30, 2 * step, 20, step);
+    g.pictures.DrawWave(g.surface, PicPikori, 0, s.ActorX, s.ActorY, 60, 30, 2 * step, 20, step);
   }
 }
 

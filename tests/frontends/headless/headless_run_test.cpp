@@ -1,12 +1,21 @@
-// Whole-program runs of the headless game on replay files.
+// Whole-program runs of the headless game on replay files, and the list of
+// ticks whose frames it writes.
+#include "frontends/headless/headless_run.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pakumo {
 namespace {
@@ -23,16 +32,17 @@ std::string ReadAll(const fs::path& path) {
 std::string LastLine(const std::string& text) {
   const auto end = text.find_last_not_of('\n');
   const auto start = text.rfind('\n', end);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 // A play folder in the temporary directory with a score file of 0.
 class HeadlessRun : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pakumo-headless-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("pakumo-headless-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
     std::ofstream(dir_ / "data" / "ranking.pkm", std::ios::binary) << "0\r\n";
@@ -55,11 +65,23 @@ class HeadlessRun : public testing::Test {
   fs::path dir_;
 };
 
+// Every scene a trace passes through, from its "Scene" fields.
+std::set<int> ScenesIn(const std::string& trace) {
+  std::set<int> scenes;
+  const std::string key = "\"Scene\":";
+  for (std::size_t at = trace.find(key); at != std::string::npos; at = trace.find(key, at + 1))
+    scenes.insert(std::atoi(trace.c_str() + at + key.size()));
+  return scenes;
+}
+
 struct Fixture {
   const char* replay;
   const char* final_score;   // in the score file afterwards
   const char* ending_scene;  // the stage's end
+  std::set<int> scenes;      // every scene it passes through
 };
+
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.replay; }
 
 class ReplayFixture : public HeadlessRun, public testing::WithParamInterface<Fixture> {};
 
@@ -69,6 +91,7 @@ TEST_P(ReplayFixture, EndsWithTheKnownScoreAndBackOnTheTitle) {
   EXPECT_EQ(Score(), std::string(f.final_score) + "\r\n");
   const std::string trace = ReadAll(dir_ / "t.jsonl");
   EXPECT_NE(trace.find(f.ending_scene), std::string::npos);
+  EXPECT_EQ(ScenesIn(trace), f.scenes);
   const std::string last = LastLine(trace);
   EXPECT_NE(last.find("\"Scene\":0,"), std::string::npos) << "ends on the title";
   EXPECT_NE(last.find(std::string("\"HighScore\":") + f.final_score + ","), std::string::npos);
@@ -77,20 +100,18 @@ TEST_P(ReplayFixture, EndsWithTheKnownScoreAndBackOnTheTitle) {
 INSTANTIATE_TEST_SUITE_P(
     Replays, ReplayFixture,
     testing::Values(
-        // Cleared: SceneTick 3350 in play, then results, ending (Scene 9).
-        Fixture{"clear.txt", "128604989", "\"SceneTick\":3350,\"PhaseCursor\":0"},
-        // Lost in the third phase: the last play frame has a SceneTick past 2400.
-        Fixture{"gameover.txt", "30007141", "\"SceneTick\":2501,"}),
+        // Cleared: SceneTick 3350 in play, then the clear, its results, the
+        // iris to the ending (8) and the ending (9) before the title.
+        Fixture{"clear.txt",
+                "128604989",
+                "\"SceneTick\":3350,\"PhaseCursor\":0",
+                {0, 1, 2, 4, 6, 7, 8, 9}},
+        // Lost in the third phase: the last play frame has a SceneTick past
+        // 2400; game over and its results, then straight back to the title.
+        Fixture{"gameover.txt", "30007141", "\"SceneTick\":2501,", {0, 1, 3, 5, 6, 7}}),
     [](const testing::TestParamInfo<Fixture>& p) {
       return std::string(p.param.replay).substr(0, std::string(p.param.replay).find('.'));
     });
-
-TEST_F(HeadlessRun, ClearGoesThroughTheEnding) {
-  ASSERT_EQ(Run("--headless --replay " + Replay("clear.txt") + " --trace t.jsonl"), 0);
-  const std::string trace = ReadAll(dir_ / "t.jsonl");
-  EXPECT_NE(trace.find("\"Scene\":9,"), std::string::npos);
-  EXPECT_NE(trace.find("\"Scene\":4,"), std::string::npos);
-}
 
 TEST_F(HeadlessRun, TwoRunsGiveByteIdenticalTraces) {
   ASSERT_EQ(Run("--headless --replay " + Replay("gameover.txt") + " --trace a.jsonl"), 0);
@@ -107,7 +128,10 @@ TEST_F(HeadlessRun, TraceStartsWithTheStateAfterStartUp) {
   std::istringstream lines(ReadAll(dir_ / "t.jsonl"));
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line.rfind("{\"tick\":0,\"input\":0,\"seed\":0,\"state\":{\"PlayerX\":180,\"PlayerY\":-40,", 0), 0u);
+  EXPECT_EQ(
+      line.rfind("{\"tick\":0,\"input\":0,\"seed\":0,\"state\":{\"PlayerX\":180,\"PlayerY\":-40,",
+                 0),
+      0u);
   EXPECT_NE(line.find("\"draw\":[],\"sound\":[],\"music\":[]}"), std::string::npos);
   std::getline(lines, line);
   EXPECT_NE(line.find("\"music\":[[\"open\",\"pakumo_title.mid\"],[\"play\"],[\"notify\",true]]"),
@@ -122,15 +146,20 @@ TEST_F(HeadlessRun, FramesOnlyForTheListedTicks) {
   std::ofstream(dir_ / "r.txt") << "pakumo-replay 1\n10 00\n";
   ASSERT_EQ(Run("--headless --replay r.txt --frames f --frame-ticks 2,5-6"), 0);
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir_ / "f")) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir_ / "f"))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"tick-000002.png", "tick-000005.png", "tick-000006.png"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"tick-000002.png", "tick-000005.png", "tick-000006.png"}));
 }
 
 struct BadReplay {
+  const char* name;
   const char* text;
   const char* message;
 };
+
+void PrintTo(const BadReplay& b, std::ostream* os) { *os << testing::PrintToString(b.text); }
 
 class BadReplayFile : public HeadlessRun, public testing::WithParamInterface<BadReplay> {};
 
@@ -143,10 +172,12 @@ TEST_P(BadReplayFile, ExitsWithStatus2AndOneLine) {
   EXPECT_EQ(Score(), "0\r\n") << "nothing runs, nothing is written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadReplayFile,
-                         testing::Values(BadReplay{"nonsense\n", "r.txt:1: "},
-                                         BadReplay{"pakumo-replay 1\n5 zz\n", "r.txt:2: "},
-                                         BadReplay{"pakumo-replay 1\n\n0 00\n", "r.txt:3: "}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadReplayFile,
+    testing::Values(BadReplay{"NoHeader", "nonsense\n", "r.txt:1: "},
+                    BadReplay{"BadInputByte", "pakumo-replay 1\n5 zz\n", "r.txt:2: "},
+                    BadReplay{"BlankLine", "pakumo-replay 1\n\n0 00\n", "r.txt:3: "}),
+    [](const testing::TestParamInfo<BadReplay>& p) { return std::string(p.param.name); });
 
 TEST_F(HeadlessRun, BadCommandLineIsStatus2) {
   std::string errors;
@@ -154,6 +185,86 @@ TEST_F(HeadlessRun, BadCommandLineIsStatus2) {
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
   EXPECT_EQ(Run("--headless --replay /nonexistent/r.txt", &errors), 2);
 }
+
+// What a run was asked to write but can't: status 1 (status 2 for a list of
+// ticks that makes no sense) and one line that says what, never a run that
+// pretends to have written it.
+struct BadOutput {
+  const char* name;
+  const char* args;  // after --headless --replay r.txt
+  int status;
+  const char* message;
+};
+
+void PrintTo(const BadOutput& b, std::ostream* os) { *os << b.args; }
+
+class BadOutputRun : public HeadlessRun, public testing::WithParamInterface<BadOutput> {};
+
+TEST_P(BadOutputRun, EndsWithAStatusAndOneLine) {
+  // 100 ticks: more trace than any file buffer holds.
+  std::ofstream(dir_ / "r.txt") << "pakumo-replay 1\n100 00\n";
+  std::string errors;
+  EXPECT_EQ(Run(std::string("--headless --replay r.txt ") + GetParam().args, &errors),
+            GetParam().status);
+  EXPECT_EQ(errors, std::string("pakumo: ") + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOutputRun,
+    testing::Values(BadOutput{"TraceOnAFullDisk", "--trace /dev/full", 1,
+                              "cannot write the trace /dev/full"},
+                    BadOutput{"TraceInAMissingFolder", "--trace nowhere/t.jsonl", 1,
+                              "cannot write the trace nowhere/t.jsonl: No such file or directory"},
+                    BadOutput{"FramesUnderAFile", "--frames data/ranking.pkm/f", 1,
+                              "cannot make the frames folder data/ranking.pkm/f: Not a directory"},
+                    BadOutput{"BackwardTickRange", "--frames f --frame-ticks 5-2", 2,
+                              "bad --frame-ticks list \"5-2\""}),
+    [](const testing::TestParamInfo<BadOutput>& p) { return std::string(p.param.name); });
+
+// ---- the list of ticks ------------------------------------------------------
+
+struct TickListCase {
+  const char* name;
+  const char* text;
+  bool ok;
+  std::vector<std::pair<long, long>> ranges;  // when ok
+};
+
+void PrintTo(const TickListCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class TickList : public testing::TestWithParam<TickListCase> {};
+
+TEST_P(TickList, ReadsAsTheseRanges) {
+  const TickListCase& c = GetParam();
+  std::vector<std::pair<long, long>> ranges{{99, 99}};  // left over from before
+  ASSERT_EQ(ParseTickList(c.text, ranges), c.ok);
+  if (c.ok) {
+    EXPECT_EQ(ranges, c.ranges);
+  }
+}
+
+const TickListCase TickListCases[] = {
+    {"OneTick", "7", true, {{7, 7}}},
+    {"TicksAndRanges", "1,70,100-120", true, {{1, 1}, {70, 70}, {100, 120}}},
+    {"RangeOfOne", "5-5", true, {{5, 5}}},
+    {"TickZero", "0", true, {{0, 0}}},
+    {"OutOfOrderIsKept", "9,2", true, {{9, 9}, {2, 2}}},
+    {"NineDigits", "999999999", true, {{999999999, 999999999}}},
+    {"Empty", "", false, {}},
+    {"Backward", "5-2", false, {}},
+    {"TrailingComma", "1,", false, {}},
+    {"LeadingComma", ",1", false, {}},
+    {"OpenRange", "3-", false, {}},
+    {"Negative", "-3", false, {}},
+    {"Blank", "1, 2", false, {}},
+    {"Letters", "1,two", false, {}},
+    {"TooLong", "10000000000", false, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TickList, testing::ValuesIn(TickListCases),
+                         [](const testing::TestParamInfo<TickListCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace
 }  // namespace pakumo

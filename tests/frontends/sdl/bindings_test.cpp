@@ -4,19 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <set>
 #include <vector>
 
-#include "game/core/input_bindings.h"
 #include "engine/input_states.h"
 #include "frontends/sdl/sdl_input.h"
+#include "game/core/input_bindings.h"
 
 namespace pakumo {
 namespace {
 
-InputStates Held(std::initializer_list<int> keys) {
-  const std::vector<int> held(keys);
+// The states while exactly these virtual keys are held.
+InputStates Held(const std::vector<int>& held) {
   return KeyboardStates(
       [&](int vk) { return std::find(held.begin(), held.end(), vk) != held.end(); });
 }
@@ -29,9 +28,9 @@ struct KeyCase {
 TEST(KeyBindings, KeysGiveTheirStatesAndSeveralKeysShareOne) {
   const std::vector<KeyCase> cases = {
       {{}, 0},
-      {{90}, InputButton1},             // Z
-      {{97}, InputButton1},             // keypad 1
-      {{90, 97}, InputButton1},         // both: still the one state
+      {{90}, InputButton1},      // Z
+      {{97}, InputButton1},      // keypad 1
+      {{90, 97}, InputButton1},  // both: still the one state
       {{38}, InputUp},
       {{104}, InputUp},
       {{40}, InputDown},
@@ -40,20 +39,16 @@ TEST(KeyBindings, KeysGiveTheirStatesAndSeveralKeysShareOne) {
       {{100}, InputLeft},
       {{39}, InputRight},
       {{102}, InputRight},
-      {{88}, InputButton2},             // X: dash
+      {{88}, InputButton2},  // X: dash
       {{13}, InputButton(3)},
       {{32}, InputButton(4)},
       {{113}, InputButton(9)},
-      {{27}, 0},                        // Esc closes the window, it is no state
-      {{65}, 0},                        // A is not bound
+      {{27}, 0},  // Esc closes the window, it is no state
+      {{65}, 0},  // A is not bound
       {{37, 39, 90, 88}, InputLeft | InputRight | InputButton1 | InputButton2},
   };
-  for (const KeyCase& c : cases) {
-    const std::vector<int> held = c.held;
-    const InputStates got = KeyboardStates(
-        [&](int vk) { return std::find(held.begin(), held.end(), vk) != held.end(); });
-    EXPECT_EQ(got, c.expected) << "keys held: " << ::testing::PrintToString(c.held);
-  }
+  for (const KeyCase& c : cases)
+    EXPECT_EQ(Held(c.held), c.expected) << "keys held: " << ::testing::PrintToString(c.held);
 }
 
 TEST(KeyBindings, ReleasingOneOfTwoKeysOfAStateLeavesItOn) {
@@ -68,11 +63,11 @@ TEST(KeyBindings, EveryBoundKeyHasItsOwnKeyOnTheKeyboard) {
     SDL_Scancode code;
   };
   const Expected expected[] = {
-      {38, SDL_SCANCODE_UP},    {40, SDL_SCANCODE_DOWN},    {37, SDL_SCANCODE_LEFT},
-      {39, SDL_SCANCODE_RIGHT}, {104, SDL_SCANCODE_KP_8},   {98, SDL_SCANCODE_KP_2},
-      {100, SDL_SCANCODE_KP_4}, {102, SDL_SCANCODE_KP_6},   {97, SDL_SCANCODE_KP_1},
-      {13, SDL_SCANCODE_RETURN}, {32, SDL_SCANCODE_SPACE},  {113, SDL_SCANCODE_F2},
-      {90, SDL_SCANCODE_Z},     {88, SDL_SCANCODE_X},
+      {38, SDL_SCANCODE_UP},     {40, SDL_SCANCODE_DOWN},  {37, SDL_SCANCODE_LEFT},
+      {39, SDL_SCANCODE_RIGHT},  {104, SDL_SCANCODE_KP_8}, {98, SDL_SCANCODE_KP_2},
+      {100, SDL_SCANCODE_KP_4},  {102, SDL_SCANCODE_KP_6}, {97, SDL_SCANCODE_KP_1},
+      {13, SDL_SCANCODE_RETURN}, {32, SDL_SCANCODE_SPACE}, {113, SDL_SCANCODE_F2},
+      {90, SDL_SCANCODE_Z},      {88, SDL_SCANCODE_X},
   };
   // Without a video subsystem SDL knows no layout: the letters fall back to
   // their US places.
@@ -136,8 +131,9 @@ TEST(JoystickAxis, DirectionsFollowTheSignOfEachAxis) {
       {-20000, 12000, InputLeft},
   };
   for (const Case& c : cases) {
-    const InputStates got = AxisStates(AxisValue(c.x, SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX),
-                                       AxisValue(c.y, SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX));
+    const InputStates got =
+        AxisStates(AxisValue(c.x, SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX),
+                   AxisValue(c.y, SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX));
     EXPECT_EQ(got, c.expected) << "x " << c.x << " y " << c.y;
   }
 }

@@ -1,5 +1,6 @@
-// The SDL devices themselves: SDL_mixer with the dummy audio driver (CTest
-// sets SDL_AUDIODRIVER=dummy) and SDL's virtual joystick.
+// The SDL devices themselves: the sounds and tunes through SDL_mixer with the
+// dummy audio driver (CTest sets SDL_AUDIODRIVER=dummy), and the input from
+// SDL's virtual joystick.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -15,24 +16,26 @@
 #include <string>
 #include <vector>
 
-#include "game/assets/assets.h"
-#include "game/core/catalogue.h"
 #include "engine/input_states.h"
 #include "engine/midi_file.h"
 #include "frontends/sdl/sdl_audio.h"
-#include "frontends/sdl/tune_synth.h"
 #include "frontends/sdl/sdl_input.h"
+#include "frontends/sdl/tune_synth.h"
+#include "game/core/catalogue.h"
 
 namespace pakumo {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A one-note Standard MIDI File half a second long.
+// A one-note Standard MIDI File, under a second long.
 std::vector<unsigned char> ShortTune() {
-  return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,      // format 0, 96 per beat
-          'M', 'T', 'r', 'k', 0, 0, 0, 13,                         // one track
-          0x00, 0x90, 60, 100, 0x81, 0x20, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+  // The header: format 0, one track, 96 ticks a beat.
+  const std::string header("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14);
+  // The track: the note on, off 160 ticks later, the track's end.
+  const std::string track("MTrk\0\0\0\x0d\0\x90\x3c\x64\x81\x20\x80\x3c\0\0\xff\x2f\0", 21);
+  const std::string tune = header + track;
+  return {tune.begin(), tune.end()};
 }
 
 class SdlAudio : public ::testing::Test {
@@ -51,13 +54,21 @@ class SdlAudio : public ::testing::Test {
   std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) {
     const fs::path path = dir_ / name;
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path.string();
+  }
+
+  // Whether a General MIDI font is installed for the tunes to be played with.
+  static bool HaveSoundFont() {
+    SdlMixer mixer;
+    TuneSynth synth;
+    return mixer.ready() && synth.ready();
   }
 
   // Hands the tunes' events to the device, as the main loop does, for up to
   // `ms` or until the play has ended; returns how many were notices.
-  static int PumpUntilEnded(SdlMidiDevice& midi, int ms) {
+  static int PumpUntilEnded(SdlTunes& midi, int ms) {
     const Uint32 deadline = SDL_GetTicks() + static_cast<Uint32>(ms);
     int notices = 0;
     SDL_Event event;
@@ -65,8 +76,8 @@ class SdlAudio : public ::testing::Test {
       midi.Poll();
       if (SDL_WaitEventTimeout(&event, 20) != 0 && midi.HandleEvent(event)) ++notices;
       if (!midi.playing() && notices > 0) break;
-      if (!midi.playing() && !midi.sounding() && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT,
-                                                                        SDL_FIRSTEVENT, SDL_LASTEVENT) == 0)
+      if (!midi.playing() && !midi.sounding() &&
+          SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0)
         break;
     }
     return notices;
@@ -76,12 +87,12 @@ class SdlAudio : public ::testing::Test {
 };
 
 TEST_F(SdlAudio, TheTitleTuneOpensAndPlays) {
+  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
   const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/assets/music/pakumo_title.mid";
-  if (!fs::exists(path)) GTEST_SKIP() << path << " not made yet";
   SdlMixer mixer;
   ASSERT_TRUE(mixer.ready());
-  SdlMidiDevice midi(mixer);
-  ASSERT_TRUE(midi.Open(path));
+  SdlTunes midi(mixer);
+  ASSERT_TRUE(midi.Open(path.c_str()));
   midi.Play(true);
   EXPECT_TRUE(midi.playing());
   EXPECT_TRUE(midi.sounding());
@@ -94,10 +105,11 @@ TEST_F(SdlAudio, TheTitleTuneOpensAndPlays) {
 }
 
 TEST_F(SdlAudio, APlayThatEndsBringsOneNoticeAndTheNextPlayRewinds) {
+  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
   SdlMixer mixer;
   ASSERT_TRUE(mixer.ready());
-  SdlMidiDevice midi(mixer);
-  ASSERT_TRUE(midi.Open(Write("short.mid", ShortTune())));
+  SdlTunes midi(mixer);
+  ASSERT_TRUE(midi.Open(Write("short.mid", ShortTune()).c_str()));
   const Uint32 start = SDL_GetTicks();
   midi.Play(true);
   EXPECT_EQ(PumpUntilEnded(midi, 8000), 1);
@@ -113,15 +125,21 @@ TEST_F(SdlAudio, APlayThatEndsBringsOneNoticeAndTheNextPlayRewinds) {
 }
 
 TEST_F(SdlAudio, MissingAndDamagedTunesStaySilent) {
+  // Without a font nothing opens anyway: the tunes must be refused for
+  // themselves.
+  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
   SdlMixer mixer;
   ASSERT_TRUE(mixer.ready());
-  SdlMidiDevice midi(mixer);
-  EXPECT_FALSE(midi.Open((dir_ / "nowhere.mid").string()));
-  EXPECT_FALSE(midi.Open(Write("bad.mid", {'M', 'T', 'h', 'd', 0xFF, 0xFF, 1, 2, 3})));
+  SdlTunes midi(mixer);
+  EXPECT_FALSE(midi.Open((dir_ / "nowhere.mid").c_str()));
+  EXPECT_FALSE(midi.Open(dir_.c_str())) << "a folder is no tune";
+  EXPECT_FALSE(midi.Open(Write("bad.mid", {'M', 'T', 'h', 'd', 0xFF, 0xFF, 1, 2, 3}).c_str()));
   // A blip of a few milliseconds: looping it would flood the queue.
-  EXPECT_FALSE(midi.Open(Write("blip.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-                                            'M', 'T', 'r', 'k', 0, 0, 0, 12, 0x00, 0x90, 60,
-                                            100, 0x04, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00})));
+  EXPECT_FALSE(midi.Open(
+      Write("blip.mid", {'M', 'T', 'h',  'd',  0,   0,   0,    6,    0,    0,   0,    1,
+                         0,   96,  'M',  'T',  'r', 'k', 0,    0,    0,    12,  0x00, 0x90,
+                         60,  100, 0x04, 0x80, 60,  0,   0x00, 0xFF, 0x2F, 0x00})
+          .c_str()));
   midi.Play(true);
   midi.Stop();
   midi.Close();
@@ -150,13 +168,12 @@ TEST_F(SdlAudio, TheSynthesiserPlaysEachTuneWithTheInstrumentsItNames) {
   SdlMixer mixer;
   ASSERT_TRUE(mixer.ready());
   TuneSynth synth;
-  if (!synth.ready()) GTEST_SKIP() << "no General MIDI sound font here";
+  if (!synth.ready()) GTEST_SKIP() << "no General MIDI sound font installed";
   // One after the other on the same synthesiser, as the game plays them,
   // and back to the first, whose instruments are already there.
   for (const char* name : {"pakumo_title.mid", "pakumo_game.mid", "pakumo_title.mid"}) {
     SCOPED_TRACE(name);
     const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/assets/music/" + name;
-    if (!fs::exists(path)) GTEST_SKIP() << path << " not made yet";
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
     const MidiFileInfo info = ReadMidiFileInfo(bytes);
     ASSERT_TRUE(info.ok()) << info.error;
@@ -179,9 +196,10 @@ TEST_F(SdlAudio, TheSynthesiserPlaysEachTuneWithTheInstrumentsItNames) {
 
 TEST_F(SdlAudio, FontsThatCantBeUsedLeaveTheTunesSilentNotBroken) {
   const std::string garbage = Write("garbage.sf2", std::vector<unsigned char>(5000, 0x5A));
-  const std::string truncated = Write("truncated.sf2", {'R', 'I', 'F', 'F', 0xFF, 0xFF, 0, 0, 's', 'f', 'b', 'k'});
-  for (const std::string& fonts : {(dir_ / "missing.sf2").string(), garbage, truncated,
-                                   garbage + ":" + truncated}) {
+  const std::string truncated =
+      Write("truncated.sf2", {'R', 'I', 'F', 'F', 0xFF, 0xFF, 0, 0, 's', 'f', 'b', 'k'});
+  for (const std::string& fonts :
+       {(dir_ / "missing.sf2").string(), garbage, truncated, garbage + ":" + truncated}) {
     SCOPED_TRACE(fonts);
     setenv("SDL_SOUNDFONTS", fonts.c_str(), 1);
     SdlMixer mixer;
@@ -196,36 +214,52 @@ TEST_F(SdlAudio, FontsThatCantBeUsedLeaveTheTunesSilentNotBroken) {
   unsetenv("SDL_SOUNDFONTS");
 }
 
-TEST_F(SdlAudio, EffectsSoundOnTheirOwnVoicesAndVoicesGrowPastTheFirstChannels) {
-  if (SoundFile(SoundExplosion).empty()) GTEST_SKIP() << "the sounds are not built in yet";
+TEST_F(SdlAudio, ASoundPlayedAgainWhileItSoundsGetsAVoiceOfItsOwn) {
   SdlMixer mixer;
   ASSERT_TRUE(mixer.ready());
-  SdlVoiceDevice voices(mixer);
-  ASSERT_TRUE(voices.ready());
-  std::vector<int> made;
-  for (int i = 0; i < 40; ++i) {
-    const int voice = voices.CreateVoice(SoundExplosion);  // three seconds long
-    ASSERT_GE(voice, 0);
-    voices.Restart(voice);
-    made.push_back(voice);
-  }
-  for (const int voice : made) {
-    EXPECT_TRUE(voices.IsSounding(voice)) << "voice " << voice;
-    EXPECT_NE(Mix_Playing(voice), 0);
-  }
+  SdlSounds sounds(mixer);
+  sounds.Play(SoundExplosion);  // three seconds long: voice 0
+  sounds.Play(SoundExplosion);  // over it, on voice 1
+  EXPECT_EQ(sounds.VoiceCount(SoundExplosion), 2);
+  EXPECT_NE(Mix_Playing(0), 0);
+  EXPECT_NE(Mix_Playing(1), 0);
+  EXPECT_EQ(sounds.VoiceCount(SoundEat), 0) << "each sound has voices of its own";
+
+  // Once they have fallen silent, the first voice is taken again.
+  Mix_HaltChannel(-1);
+  sounds.Play(SoundExplosion);
+  EXPECT_EQ(sounds.VoiceCount(SoundExplosion), 2);
+  EXPECT_NE(Mix_Playing(0), 0);
+  EXPECT_EQ(Mix_Playing(1), 0);
 }
 
-TEST_F(SdlAudio, WithoutAnAudioDeviceNothingIsReady) {
+TEST_F(SdlAudio, VoicesGrowPastTheFirstChannelsAndEveryOneSounds) {
+  SdlMixer mixer;
+  ASSERT_TRUE(mixer.ready());
+  SdlSounds sounds(mixer);
+  for (int i = 0; i < 40; ++i) sounds.Play(SoundExplosion);
+  EXPECT_EQ(sounds.VoiceCount(SoundExplosion), 40);
+  // Voices are numbered from 0 and each is a mixer channel.
+  for (int voice = 0; voice < 40; ++voice) EXPECT_NE(Mix_Playing(voice), 0) << "voice " << voice;
+}
+
+TEST_F(SdlAudio, WithoutAnAudioDeviceEverythingStaysSilent) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   {
     SdlMixer mixer;
     EXPECT_FALSE(mixer.ready());
-    SdlVoiceDevice voices(mixer);
-    EXPECT_FALSE(voices.ready());
-    EXPECT_LT(voices.CreateVoice(SoundEat), 0);
-    SdlMidiDevice midi(mixer);
+    SdlSounds sounds(mixer);
+    sounds.Play(SoundEat);
+    EXPECT_EQ(sounds.VoiceCount(SoundEat), 0);
+    SdlTunes midi(mixer);
     const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/assets/music/pakumo_title.mid";
-    EXPECT_FALSE(midi.Open(path));
+    EXPECT_FALSE(midi.Open(path.c_str()));
+    midi.Play(true);
+    midi.Poll();
+    midi.Stop();
+    midi.Close();
+    EXPECT_FALSE(midi.playing());
+    EXPECT_FALSE(midi.sounding());
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }

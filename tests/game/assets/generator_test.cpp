@@ -1,12 +1,20 @@
 // The asset generator reproduces the committed assets byte for byte, and the
 // two tunes are well-formed MIDI files of a sensible length.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/assets/assets.h"
@@ -32,21 +40,60 @@ std::vector<fs::path> GeneratedFiles() {
   return files;
 }
 
+// Whether the build holding the game was configured with the tools
+// (PAKUMO_BUILD_TOOLS, on by default), as its cache says.
+bool ToolsConfigured(const fs::path& build) {
+  static constexpr std::string_view Entry = "PAKUMO_BUILD_TOOLS:BOOL=";
+  std::ifstream cache(build / "CMakeCache.txt");
+  std::string line;
+  while (std::getline(cache, line)) {
+    if (!line.starts_with(Entry)) continue;
+    std::string value = line.substr(Entry.size());
+    for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return !(value.empty() || value == "0" || value == "OFF" || value == "NO" ||
+             value == "FALSE" || value == "N" || value == "IGNORE" || value.ends_with("NOTFOUND"));
+  }
+  return true;
+}
+
+// Removes a folder and everything in it at the end of the scope.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(fs::path path) : path_(std::move(path)) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 TEST(Generator, RerunReproducesTheCommittedFiles) {
-  const fs::path generator = fs::path(PAKUMO_BINARY).parent_path() / "tools" / "pakumo_assetgen";
-  if (!fs::exists(generator)) GTEST_SKIP() << "generator not built: " << generator;
-  const fs::path out = fs::temp_directory_path() / ("pakumo_assetgen_test_" + std::to_string(::getpid()));
-  fs::remove_all(out);
-  fs::create_directories(out);
-  const std::string command = "\"" + generator.string() + "\" \"" + out.string() + "\"";
+  const fs::path build = fs::path(PAKUMO_BINARY).parent_path();
+  if (!ToolsConfigured(build)) GTEST_SKIP() << "configured with PAKUMO_BUILD_TOOLS=OFF: no generator";
+  const fs::path generator = build / "tools" / "pakumo_assetgen";
+  ASSERT_TRUE(fs::exists(generator)) << "build the target pakumo_assetgen first: " << generator;
+  const ScratchFolder out(fs::temp_directory_path() /
+                          ("pakumo_assetgen_test_" + std::to_string(::getpid())));
+  std::string command = "\"";
+  command += generator.string();
+  command += "\" \"";
+  command += out.path().string();
+  command += '"';
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const fs::path& rel : GeneratedFiles()) {
     const auto committed = ReadAll(fs::path(PAKUMO_SOURCE_DIR) / rel);
-    const auto fresh = ReadAll(out / rel);
+    const auto fresh = ReadAll(out.path() / rel);
     EXPECT_FALSE(fresh.empty()) << rel;
     EXPECT_TRUE(committed == fresh) << rel << " differs from a fresh run";
   }
-  fs::remove_all(out);
 }
 
 struct MidiSummary {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/assets/assets.h"
@@ -167,13 +169,13 @@ TEST(Pictures, BlackKeyedPicturesHaveNoDarkPixels) {
 // The tall backdrop of the ending continues the play field's backdrop: its
 // rows 200..599 are the same sky and streaks (the hills may differ), and its
 // sky is its key.
-TEST(Pictures, Bg2ContinuesTheBackground) {
+TEST(Pictures, TallBackgroundContinuesTheBackground) {
   const Picture& bg = List().item(PicBackground);
-  const Picture& bg2 = List().item(PicTallBackground);
+  const Picture& tall = List().item(PicTallBackground);
   int sky = 0;
   for (int y = 0; y < 315; ++y)
     for (int x = 0; x < 400; ++x) {
-      ASSERT_EQ(At(bg2, x, y + 200), At(bg, x, y)) << x << "," << y;
+      ASSERT_EQ(At(tall, x, y + 200), At(bg, x, y)) << x << "," << y;
       if (At(bg, x, y) == colours::Sky) ++sky;
     }
   EXPECT_GT(sky, 315 * 400 / 2);
@@ -181,12 +183,12 @@ TEST(Pictures, Bg2ContinuesTheBackground) {
   int streaks = 0;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 400; ++x)
-      if (At(bg2, x, y) != colours::Sky) ++streaks;
+      if (At(tall, x, y) != colours::Sky) ++streaks;
   EXPECT_GT(streaks, 1000);
   // Both have hills along the bottom rows.
   for (int x = 0; x < 400; x += 40) {
     EXPECT_NE(At(bg, x, 399), colours::Sky);
-    EXPECT_NE(At(bg2, x, 599), colours::Sky);
+    EXPECT_NE(At(tall, x, 599), colours::Sky);
   }
 }
 

@@ -1,4 +1,13 @@
+// The game's one record: the random generator, the start values, the reset,
+// the fields' wrap-around and the list of fields the trace writes.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "game/core/game_state.h"
 
@@ -82,6 +91,43 @@ TEST(DecimalText, SignedValues) {
   EXPECT_EQ(text.view(), "-2147483648");
   DecimalText(12345, text);
   EXPECT_EQ(text.view(), "12345");
+}
+
+// The trace writes the fields under these names in this order; a name
+// changed or a field moved would change every trace file.
+TEST(VisitFields, ListsTheFieldsByTheirTraceNamesInTheTraceOrder) {
+  const GameState s;
+  std::vector<std::string> names;
+  VisitFields(s, [&names](const char* name, const auto&) { names.emplace_back(name); });
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "PlayerX",     "PlayerY",         "PlayerPattern",   "Jumping",
+                       "FacingLeft",  "Stamina",         "StaminaMax",      "SceneTick",
+                       "PhaseCursor", "JumpSpeed",       "Exhausted",       "FruitX",
+                       "FruitY",      "ReleaseTick",     "FruitActive",     "BonusX",
+                       "BonusY",      "ExtraLifeX",      "ExtraLifeY",      "ActorX",
+                       "ActorY",      "EatenCount",      "BonusActive",     "ExtraLifeActive",
+                       "Lives",       "TransitionTick",  "ShutterStep",     "Scene",
+                       "Transition",  "StuckCount",      "Score",           "HighScore",
+                       "ScoreDigits", "HighScoreDigits", "StuckDX",         "StuckDY",
+                       "StuckAge",    "StuckActive",     "ShowFps"}));
+}
+
+// GameState declares its fields in the trace's order, so each name reaching
+// its own field shows as fields visited one after another in memory, each
+// once, all before the seed (which the trace writes on its own). Two names
+// swapped or one field visited twice break the order.
+TEST(VisitFields, EachNameReachesItsOwnField) {
+  GameState s;
+  std::vector<std::uintptr_t> at;
+  VisitFields(s, [&at](const char*, auto& field) {
+    at.push_back(reinterpret_cast<std::uintptr_t>(std::addressof(field)));
+  });
+  ASSERT_FALSE(at.empty());
+  EXPECT_EQ(at.front(), reinterpret_cast<std::uintptr_t>(&s.PlayerX));
+  EXPECT_EQ(at.back(), reinterpret_cast<std::uintptr_t>(&s.ShowFps));
+  EXPECT_TRUE(std::adjacent_find(at.begin(), at.end(), std::greater_equal<>()) == at.end())
+      << "a field visited out of its place or twice";
+  EXPECT_LT(at.back(), reinterpret_cast<std::uintptr_t>(&s.Seed));
 }
 
 }  // namespace

@@ -1,20 +1,18 @@
 // The ending: the 230-tick table, the landscape following one tick late, the
 // resting positions set at its end, and the title that follows.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/screens/screens.h"
-#include "support/screens_fixture.h"
+#include "game/screens/screens_fixture.h"
 
 namespace pakumo::screens_test {
 namespace {
 
-std::string Pic(int index, int pattern, int x, int y) {
-  return "pic " + std::to_string(index) + " " + std::to_string(pattern) + " " + std::to_string(x) +
-         " " + std::to_string(y);
-}
+using ::testing::ElementsAre;
 
 class Ending : public ScreensTest {
  protected:
@@ -38,44 +36,55 @@ class Ending : public ScreensTest {
 
 struct EndingCase {
   int t;
-  std::vector<std::string> draws;  // after the white fill
+  Calls draws;  // after the white fill
 };
 
+// 18 is the tall background, 16 the partner, 1 the creature (pattern 5:
+// facing left), 17 the heart.
 TEST_F(Ending, TableOfDrawsByTick) {
-  const std::string Hills = Pic(18, 0, 0, -200);
+  const std::string Hills = R"(["pic",18,0,0,-200])";
+  const std::string Creature = R"(["pic",1,5,300,360])";
+  const std::string PartnerAt80 = R"(["pic",16,0,80,360])";
+  const std::string PartnerHidden = R"(["pic",16,1,80,360])";  // blinked out
   const EndingCase cases[] = {
-      {1, {Hills, Pic(1, 5, 300, 360)}},
-      {10, {Hills, Pic(1, 5, 300, 360)}},
-      {11, {Hills, Pic(16, 1, 80, 360), Pic(1, 5, 300, 360)}},  // blinked out
-      {12, {Hills, Pic(16, 0, 80, 360), Pic(1, 5, 300, 360)}},
-      {13, {Hills, Pic(16, 0, 80, 360), Pic(1, 5, 300, 360)}},
-      {14, {Hills, Pic(16, 1, 80, 360), Pic(1, 5, 300, 360)}},
-      {49, {Hills, Pic(16, 0, 80, 360), Pic(1, 5, 300, 360)}},
-      {50, {Hills, Pic(16, 1, 80, 360), Pic(1, 5, 300, 360)}},
-      {51, {Hills, Pic(16, 0, 80, 360), Pic(1, 5, 300, 360)}},
-      {80, {Hills, Pic(16, 0, 80, 360), Pic(1, 5, 300, 360)}},
-      {81, {Hills, Pic(16, 0, 85, 360), Pic(1, 5, 295, 360)}},
-      {95, {Hills, Pic(16, 0, 155, 360), Pic(1, 5, 225, 360)}},
-      {105, {Hills, Pic(16, 0, 155, 360), Pic(1, 5, 225, 360)}},
-      {106, {Hills, Pic(17, 0, 198, 340)}},
-      {107, {Hills, Pic(16, 0, 155, 365), Pic(1, 5, 225, 365), Pic(17, 0, 198, 340)}},
-      {108, {Pic(18, 0, 0, -195), Pic(16, 0, 155, 370), Pic(1, 5, 225, 370), Pic(17, 0, 198, 340)}},
-      {146, {Pic(18, 0, 0, -5), Pic(16, 0, 155, 560), Pic(1, 5, 225, 560), Pic(17, 0, 198, 340)}},
-      {147, {Pic(18, 0, 0, 0), Pic(17, 0, 198, 335)}},
-      {219, {Pic(18, 0, 0, 0), Pic(17, 0, 198, -25)}},
-      {229, {Pic(18, 0, 0, 0), Pic(17, 0, 198, -75)}},
-      {230, {Pic(18, 0, 0, 0)}},
+      {1, {Hills, Creature}},
+      {10, {Hills, Creature}},
+      {11, {Hills, PartnerHidden, Creature}},
+      {12, {Hills, PartnerAt80, Creature}},
+      {13, {Hills, PartnerAt80, Creature}},
+      {14, {Hills, PartnerHidden, Creature}},
+      {49, {Hills, PartnerAt80, Creature}},
+      {50, {Hills, PartnerHidden, Creature}},
+      {51, {Hills, PartnerAt80, Creature}},
+      {80, {Hills, PartnerAt80, Creature}},
+      {81, {Hills, R"(["pic",16,0,85,360])", R"(["pic",1,5,295,360])"}},
+      {95, {Hills, R"(["pic",16,0,155,360])", R"(["pic",1,5,225,360])"}},
+      {105, {Hills, R"(["pic",16,0,155,360])", R"(["pic",1,5,225,360])"}},
+      {106, {Hills, R"(["pic",17,0,198,340])"}},
+      {107,
+       {Hills, R"(["pic",16,0,155,365])", R"(["pic",1,5,225,365])", R"(["pic",17,0,198,340])"}},
+      {108,
+       {R"(["pic",18,0,0,-195])", R"(["pic",16,0,155,370])", R"(["pic",1,5,225,370])",
+        R"(["pic",17,0,198,340])"}},
+      {146,
+       {R"(["pic",18,0,0,-5])", R"(["pic",16,0,155,560])", R"(["pic",1,5,225,560])",
+        R"(["pic",17,0,198,340])"}},
+      {147, {R"(["pic",18,0,0,0])", R"(["pic",17,0,198,335])"}},
+      {219, {R"(["pic",18,0,0,0])", R"(["pic",17,0,198,-25])"}},
+      {229, {R"(["pic",18,0,0,0])", R"(["pic",17,0,198,-75])"}},
+      {230, {R"(["pic",18,0,0,0])"}},
   };
   Enter();
   for (const EndingCase& c : cases) {
+    SCOPED_TRACE("tick " + std::to_string(c.t));
     RunTo(c.t);
-    std::vector<std::string> expected{"fill 255 255 255"};
+    Calls expected{R"(["fill",255,255,255])"};
     expected.insert(expected.end(), c.draws.begin(), c.draws.end());
-    EXPECT_EQ(rec_.draws, expected) << "tick " << c.t;
-    EXPECT_TRUE(rec_.sounds.empty());
-    EXPECT_TRUE(rec_.music.empty());
+    EXPECT_EQ(rec_.Draws(), expected);
+    EXPECT_EQ(rec_.Sounds(), Calls{});
+    EXPECT_EQ(rec_.Music(), Calls{});
     if (c.t < 230) {
-      EXPECT_EQ(g_.s.Scene, SceneEnding) << c.t;
+      EXPECT_EQ(g_.s.Scene, SceneEnding);
     }
   }
 }
@@ -91,7 +100,7 @@ TEST_F(Ending, TheLastTickSetsTheRestingPositionsAndStartsTheShutter) {
   EXPECT_EQ(g_.s.Transition, TransitionShutter);
   EXPECT_EQ(g_.s.TransitionTick, 0);
   EXPECT_EQ(g_.s.BonusX, 0);
-  EXPECT_EQ(g_.s.BonusY, ParkedY);
+  EXPECT_EQ(g_.s.BonusY, -15);  // parked
   EXPECT_EQ(g_.s.PlayerX, 180);
   EXPECT_EQ(g_.s.PlayerY, -40);
   EXPECT_EQ(g_.s.ActorX, 0);
@@ -115,27 +124,30 @@ TEST_F(Ending, LeadsThroughTheShutterToTheTitleAt231) {
   // The shutter took its first step over the last ending frame.
   EXPECT_EQ(g_.s.Scene, SceneToTitle);
   EXPECT_EQ(g_.s.TransitionTick, 1);
-  EXPECT_EQ(rec_.draws.back(), Pic(12, 0, 0, -430));
-  EXPECT_TRUE(rec_.sounds.empty());
+  ASSERT_FALSE(rec_.Draws().empty());
+  EXPECT_EQ(rec_.Draws().back(), R"(["pic",12,0,0,-430])");
+  EXPECT_EQ(rec_.Sounds(), Calls{});
   for (int step = 2; step <= 101; ++step) Tick();
   EXPECT_EQ(g_.s.Transition, TransitionNone);
   EXPECT_EQ(g_.s.Scene, SceneToTitle);
   Tick();
-  EXPECT_EQ(rec_.music, (std::vector<std::string>{"open pakumo_title.mid", "play", "notify true"}));
-  EXPECT_TRUE(rec_.draws.empty());
+  EXPECT_THAT(rec_.Music(),
+              ElementsAre(R"(["open","pakumo_title.mid"])", R"(["play"])", R"(["notify",true])"));
+  EXPECT_EQ(rec_.Draws(), Calls{});
   Tick();
   EXPECT_EQ(g_.s.SceneTick, 231);
-  EXPECT_EQ(rec_.draws, (std::vector<std::string>{"fill 0 255 0", "pic 9 0 0 50", "pic 10 1 0 250"}));
+  EXPECT_THAT(rec_.Draws(),
+              ElementsAre(R"(["fill",0,255,0])", R"(["pic",9,0,0,50])", R"(["pic",10,1,0,250])"));
 }
 
 // Keys move nothing in the ending: the same frames with every key held.
 TEST_F(Ending, NoKeyChangesWhatItShows) {
-  std::vector<std::vector<std::string>> quiet, busy;
+  std::vector<Calls> quiet, busy;
   for (auto* run : {&quiet, &busy}) {
     Enter();
     for (int t = 1; t <= 230; ++t) {
       Tick(run == &busy ? (InputUp | InputLeft | InputRight | InputButton1 | InputButton2) : 0);
-      run->push_back(rec_.draws);
+      run->push_back(rec_.Draws());
     }
     EXPECT_EQ(g_.s.Scene, SceneToTitle);
   }
@@ -143,7 +155,6 @@ TEST_F(Ending, NoKeyChangesWhatItShows) {
 }
 
 TEST_F(Ending, Frames) {
-  SKIP_UNLESS_PIXELS();
   const Rgb hills = PatternColour(PicTallBackground, 0);
   const Rgb creature = PatternColour(PicPacken, 5);
   const Rgb partner = PatternColour(PicWiv, 0);
@@ -173,7 +184,8 @@ TEST_F(Ending, Frames) {
   EXPECT_TRUE(Area(0, 315, 155, 400, hills));
   EXPECT_TRUE(Area(0, 405, 400, 440, colours::White));
 
-  // Tick 146: the hills have sunk out of sight, only the heart in the sky.
+  // Tick 146: the hills have sunk out of sight, only the heart (25 x 24) in
+  // the sky.
   RunTo(146);
   EXPECT_TRUE(Area(198, 340, 223, 364, heart));
   EXPECT_EQ(Count(colours::White), 400 * 440 - 25 * 24);

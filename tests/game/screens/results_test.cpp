@@ -1,29 +1,35 @@
 // The results screen: heading, right-aligned number rows with a blank place
 // for the minus sign, and how long the results stay.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/screens/screens.h"
-#include "support/screens_fixture.h"
+#include "game/screens/screens_fixture.h"
 
 namespace pakumo::screens_test {
 namespace {
 
+using ::testing::ElementsAre;
+
 using Results = ScreensTest;
 
-std::string Pic(int index, int pattern, int x, int y) {
-  return "pic " + std::to_string(index) + " " + std::to_string(pattern) + " " + std::to_string(x) +
-         " " + std::to_string(y);
-}
+// ---- the score row ------------------------------------------------------------
 
+// 8 is the row labels, 7 the digits: pattern n for digit n, 11 (no pattern)
+// leaves the minus sign's place blank. The last digit sits at x 350.
 struct RowCase {
   const char* name;
   std::int32_t score;
   const char* digits;
-  std::vector<std::string> row;  // label, then one draw per character
+  Calls row;  // label, then one draw per character
 };
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name << " (score " << c.score << ")"; }
 
 class ScoreRow : public Results, public ::testing::WithParamInterface<RowCase> {};
 
@@ -32,43 +38,56 @@ TEST_P(ScoreRow, RightAlignedWithBlankForMinus) {
   g_.s.Scene = SceneClear;
   g_.s.Score = c.score;
   DrawResultsBackdrop(g_);
-  std::vector<std::string> expected{Pic(6, 0, 94, 50)};
+  Calls expected{R"(["pic",6,0,94,50])"};
   expected.insert(expected.end(), c.row.begin(), c.row.end());
-  EXPECT_EQ(rec_.draws, expected);
+  EXPECT_EQ(rec_.Draws(), expected);
   EXPECT_EQ(g_.s.ScoreDigits.view(), c.digits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scores, ScoreRow,
     ::testing::Values(
-        RowCase{"Zero", 0, "0", {Pic(8, 0, 30, 150), Pic(7, 0, 350, 150)}},
-        RowCase{"FiveDigits", 12345,
+        RowCase{"Zero", 0, "0", {R"(["pic",8,0,30,150])", R"(["pic",7,0,350,150])"}},
+        RowCase{"FiveDigits",
+                12345,
                 "12345",
-                {Pic(8, 0, 30, 150), Pic(7, 1, 270, 150), Pic(7, 2, 290, 150), Pic(7, 3, 310, 150),
-                 Pic(7, 4, 330, 150), Pic(7, 5, 350, 150)}},
-        RowCase{"Negative", -45, "-45", {Pic(8, 0, 30, 150), Pic(7, 11, 310, 150), Pic(7, 4, 330, 150), Pic(7, 5, 350, 150)}},
-        RowCase{"Lowest", -2147483647 - 1,
+                {R"(["pic",8,0,30,150])", R"(["pic",7,1,270,150])", R"(["pic",7,2,290,150])",
+                 R"(["pic",7,3,310,150])", R"(["pic",7,4,330,150])", R"(["pic",7,5,350,150])"}},
+        RowCase{"Negative",
+                -45,
+                "-45",
+                {R"(["pic",8,0,30,150])", R"(["pic",7,11,310,150])", R"(["pic",7,4,330,150])",
+                 R"(["pic",7,5,350,150])"}},
+        RowCase{"Lowest",
+                -2147483647 - 1,
                 "-2147483648",
-                {Pic(8, 0, 30, 150), Pic(7, 11, 150, 150), Pic(7, 2, 170, 150), Pic(7, 1, 190, 150),
-                 Pic(7, 4, 210, 150), Pic(7, 7, 230, 150), Pic(7, 4, 250, 150), Pic(7, 8, 270, 150),
-                 Pic(7, 3, 290, 150), Pic(7, 6, 310, 150), Pic(7, 4, 330, 150), Pic(7, 8, 350, 150)}}),
-    [](const auto& p) { return std::string(p.param.name); });
+                {R"(["pic",8,0,30,150])", R"(["pic",7,11,150,150])", R"(["pic",7,2,170,150])",
+                 R"(["pic",7,1,190,150])", R"(["pic",7,4,210,150])", R"(["pic",7,7,230,150])",
+                 R"(["pic",7,4,250,150])", R"(["pic",7,8,270,150])", R"(["pic",7,3,290,150])",
+                 R"(["pic",7,6,310,150])", R"(["pic",7,4,330,150])", R"(["pic",7,8,350,150])"}}),
+    [](const ::testing::TestParamInfo<RowCase>& p) { return std::string(p.param.name); });
 
+// The heading (picture 6) is pattern 0 after a clear and 1 after a game over,
+// both on the shutter's backdrop and on the results tick.
 TEST_F(Results, HeadingFollowsTheScene) {
   const struct {
-    std::uint8_t scene;
-    int heading;
-  } cases[] = {{SceneClear, 0}, {SceneGameOver, 1}, {SceneClearResults, 0}, {SceneGameOverResults, 1}};
+    SceneId scene;
+    const char* heading;
+  } cases[] = {{SceneClear, R"(["pic",6,0,94,50])"},
+               {SceneGameOver, R"(["pic",6,1,94,50])"},
+               {SceneClearResults, R"(["pic",6,0,94,50])"},
+               {SceneGameOverResults, R"(["pic",6,1,94,50])"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE("scene " + std::to_string(int{c.scene}));
     g_.s.Scene = c.scene;
     rec_.Clear();
     DrawResultsBackdrop(g_);
-    ASSERT_FALSE(rec_.draws.empty());
-    EXPECT_EQ(rec_.draws.front(), Pic(6, c.heading, 94, 50)) << int{c.scene};
+    ASSERT_FALSE(rec_.Draws().empty());
+    EXPECT_EQ(rec_.Draws().front(), c.heading);
     rec_.Clear();
     ResultsBlock(g_);
-    ASSERT_FALSE(rec_.draws.empty());
-    EXPECT_EQ(rec_.draws.front(), Pic(6, c.heading, 94, 50)) << int{c.scene};
+    ASSERT_FALSE(rec_.Draws().empty());
+    EXPECT_EQ(rec_.Draws().front(), c.heading);
   }
 }
 
@@ -79,15 +98,17 @@ TEST_F(Results, TickDrawsHeadingScoreAndBestWithoutFill) {
   g_.s.HighScore = 4000;
   g_.s.SceneTick = 0;
   ResultsBlock(g_);
-  EXPECT_EQ(rec_.draws,
-            (std::vector<std::string>{Pic(6, 1, 94, 50), Pic(8, 0, 30, 150), Pic(7, 1, 310, 150),
-                                      Pic(7, 2, 330, 150), Pic(7, 0, 350, 150), Pic(8, 1, 30, 280),
-                                      Pic(7, 4, 290, 280), Pic(7, 0, 310, 280), Pic(7, 0, 330, 280),
-                                      Pic(7, 0, 350, 280)}));
+  EXPECT_THAT(
+      rec_.Draws(),
+      ElementsAre(R"(["pic",6,1,94,50])",                             // heading
+                  R"(["pic",8,0,30,150])", R"(["pic",7,1,310,150])",  // score 120
+                  R"(["pic",7,2,330,150])", R"(["pic",7,0,350,150])", R"(["pic",8,1,30,280])",
+                  R"(["pic",7,4,290,280])",  // best 4000
+                  R"(["pic",7,0,310,280])", R"(["pic",7,0,330,280])", R"(["pic",7,0,350,280])"));
   EXPECT_EQ(g_.s.SceneTick, 1);
   EXPECT_EQ(g_.s.ScoreDigits.view(), "120");
   EXPECT_EQ(g_.s.HighScoreDigits.view(), "4000");
-  EXPECT_TRUE(rec_.sounds.empty());
+  EXPECT_EQ(rec_.Sounds(), Calls{});
   EXPECT_EQ(g_.s.Scene, SceneGameOverResults);  // leaving is the scene machine's
 }
 
@@ -95,11 +116,14 @@ TEST_F(Results, TickDrawsHeadingScoreAndBestWithoutFill) {
 
 struct StayCase {
   const char* name;
-  std::uint8_t stage_end;  // SceneClear or SceneGameOver
-  InputStates input;       // held all the time
-  int results_ticks;
-  std::uint8_t next;
+  SceneId stage_end;  // SceneClear or SceneGameOver
+  InputStates input;  // held all the time
+  int results_ticks;  // how many ticks the results show
+  SceneId next;
+  const char* heading;
 };
+
+void PrintTo(const StayCase& c, std::ostream* os) { *os << c.name; }
 
 class ResultsStay : public Results, public ::testing::WithParamInterface<StayCase> {};
 
@@ -129,11 +153,13 @@ TEST_P(ResultsStay, LeftByButtonOrTimeOut) {
   }
   EXPECT_EQ(results_ticks, c.results_ticks);
   EXPECT_EQ(g_.s.Scene, c.next);
-  EXPECT_EQ(rec_.sounds, (std::vector<std::string>{"3"}));
-  // The results were drawn in full, then the new shutter's first step.
-  ASSERT_EQ(rec_.draws.size(), 12u);
-  EXPECT_EQ(rec_.draws[0], Pic(6, c.stage_end == SceneClear ? 0 : 1, 94, 50));
-  EXPECT_EQ(rec_.draws[11], Pic(12, 0, 0, -430));
+  EXPECT_THAT(rec_.Sounds(), ElementsAre("3"));  // the shutter's sound
+  // The results were drawn in full (heading, score row of 5, best row of 5),
+  // then the new shutter's first step.
+  const Calls draws = rec_.Draws();
+  ASSERT_EQ(draws.size(), 12u);
+  EXPECT_EQ(draws[0], c.heading);
+  EXPECT_EQ(draws[11], R"(["pic",12,0,0,-430])");
   EXPECT_EQ(g_.s.TransitionTick, 1);
   EXPECT_EQ(g_.s.Score, 0);  // the game was reset
   EXPECT_EQ(g_.s.HighScore, 5000);
@@ -141,23 +167,25 @@ TEST_P(ResultsStay, LeftByButtonOrTimeOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResultsStay,
-    ::testing::Values(StayCase{"ClearTimeOut", SceneClear, 0, 101, SceneToEnding},
-                      StayCase{"GameOverTimeOut", SceneGameOver, 0, 101, SceneToTitle},
-                      StayCase{"ClearButtonHeld", SceneClear, InputButton1, 1, SceneToEnding},
-                      StayCase{"GameOverButtonHeld", SceneGameOver, InputButton1, 1, SceneToTitle}),
-    [](const auto& p) { return std::string(p.param.name); });
+    ::testing::Values(
+        StayCase{"ClearTimeOut", SceneClear, 0, 101, SceneToEnding, R"(["pic",6,0,94,50])"},
+        StayCase{"GameOverTimeOut", SceneGameOver, 0, 101, SceneToTitle, R"(["pic",6,1,94,50])"},
+        StayCase{"ClearButtonHeld", SceneClear, InputButton1, 1, SceneToEnding,
+                 R"(["pic",6,0,94,50])"},
+        StayCase{"GameOverButtonHeld", SceneGameOver, InputButton1, 1, SceneToTitle,
+                 R"(["pic",6,1,94,50])"}),
+    [](const ::testing::TestParamInfo<StayCase>& p) { return std::string(p.param.name); });
 
 // ---- frames ----------------------------------------------------------------
 
 TEST_F(Results, DigitsOnScreen) {
-  SKIP_UNLESS_PIXELS();
   const struct {
     std::int32_t score;
     std::vector<int> digits;  // from x 350 leftward; -1 for a blank place
   } cases[] = {{0, {0}}, {12345, {5, 4, 3, 2, 1}}, {-907, {7, 0, 9, -1}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.score);
-    surface_.Fill(colours::Lime);
+    SCOPED_TRACE("score " + std::to_string(c.score));
+    g_.surface.Fill(colours::Lime);
     g_.s.Scene = SceneClearResults;
     g_.s.Score = c.score;
     g_.s.HighScore = 31;

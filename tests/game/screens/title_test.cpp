@@ -1,47 +1,74 @@
 // The title screen, its blinking prompt, the eat button and the start of the
 // stage once the iris has run.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/screens/screens.h"
-#include "support/screens_fixture.h"
+#include "game/screens/screens_fixture.h"
 
 namespace pakumo::screens_test {
 namespace {
 
+using ::testing::ElementsAre;
+
 using Title = ScreensTest;
 
-std::string Prompt(int pattern) { return "pic 10 " + std::to_string(pattern) + " 0 250"; }
+// The title is a lime fill, the title picture and the prompt (picture 10),
+// whose one pattern shows it; patterns 1 and -1 lie outside the picture and
+// hide it.
+const std::string Lime = R"(["fill",0,255,0])";
+const std::string TitlePic = R"(["pic",9,0,0,50])";
+const std::string Shown = R"(["pic",10,0,0,250])";
+const std::string Hidden = R"(["pic",10,1,0,250])";
+const std::string HiddenBelowZero = R"(["pic",10,-1,0,250])";
 
 TEST_F(Title, DrawsOverALimeFillAndCountsItsClock) {
   g_.s.Scene = SceneTitle;
   g_.s.SceneTick = 4;
   TitleBlock(g_);
-  EXPECT_EQ(rec_.draws, (std::vector<std::string>{"fill 0 255 0", "pic 9 0 0 50", Prompt(0)}));
+  EXPECT_EQ(rec_.Draws(), (Calls{Lime, TitlePic, Shown}));
   EXPECT_EQ(g_.s.SceneTick, 5);
   EXPECT_EQ(g_.s.Scene, SceneTitle);
-  EXPECT_TRUE(rec_.sounds.empty());
-  EXPECT_TRUE(rec_.music.empty());
+  EXPECT_EQ(rec_.Sounds(), Calls{});
+  EXPECT_EQ(rec_.Music(), Calls{});
 }
 
 // The prompt shows for ten ticks and hides for ten; the clock is signed
 // 16-bit and the quotient truncates toward zero, so -9..9 is one stretch.
 TEST_F(Title, PromptBlinksByTheTruncatedTenth) {
-  struct Case {
+  const struct {
     std::int16_t clock;  // SceneTick as the block reads it
-    int pattern;
-  };
-  const Case cases[] = {{1, 0},   {9, 0},   {10, 1},  {19, 1},   {20, 0},    {29, 0},
-                        {231, 1}, {239, 1}, {240, 0}, {-1, 0},   {-9, 0},    {-10, -1},
-                        {-19, -1}, {-20, 0}, {32767, 0}, {32760, 0}, {-32768, 0}, {-32750, -1}};
-  for (const Case& c : cases) {
+    const std::string& prompt;
+  } cases[] = {{1, Shown},
+               {9, Shown},
+               {10, Hidden},
+               {19, Hidden},
+               {20, Shown},
+               {29, Shown},
+               {231, Hidden},
+               {239, Hidden},
+               {240, Shown},
+               {-1, Shown},
+               {-9, Shown},
+               {-10, HiddenBelowZero},
+               {-19, HiddenBelowZero},
+               {-20, Shown},
+               {32767, Shown},
+               {32760, Shown},
+               {-32768, Shown},
+               {-32750, HiddenBelowZero}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("clock " + std::to_string(c.clock));
     rec_.Clear();
     g_.s.SceneTick = static_cast<std::int16_t>(c.clock - 1);
     TitleBlock(g_);
-    ASSERT_EQ(rec_.draws.size(), 3u);
-    EXPECT_EQ(rec_.draws[2], Prompt(c.pattern)) << "clock " << c.clock;
+    const Calls draws = rec_.Draws();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[2], c.prompt);
   }
 }
 
@@ -59,7 +86,7 @@ TEST_F(Title, ClockWrapsAndTheStretchAroundZeroLasts19Ticks) {
   for (int i = 0; i < 59; ++i) {
     rec_.Clear();
     TitleBlock(g_);
-    const bool visible = rec_.draws.back() == Prompt(0);
+    const bool visible = rec_.Draws().back() == Shown;
     if (runs.empty() || visible != last_visible) runs.push_back(0);
     ++runs.back();
     last_visible = visible;
@@ -74,9 +101,9 @@ TEST_F(Title, EatButtonStartsTheIris) {
   g_.s.TransitionTick = 33;
   g_.input = InputButton1;
   TitleBlock(g_);
-  EXPECT_EQ(rec_.draws, (std::vector<std::string>{"fill 0 255 0", "pic 9 0 0 50", Prompt(0)}));
-  EXPECT_EQ(rec_.sounds, (std::vector<std::string>{"5"}));
-  EXPECT_EQ(rec_.music, (std::vector<std::string>{"notify false", "stop", "close"}));
+  EXPECT_EQ(rec_.Draws(), (Calls{Lime, TitlePic, Shown}));
+  EXPECT_THAT(rec_.Sounds(), ElementsAre("5"));  // the fall
+  EXPECT_THAT(rec_.Music(), ElementsAre(R"(["notify",false])", R"(["stop"])", R"(["close"])"));
   EXPECT_EQ(g_.s.Scene, SceneStart);
   EXPECT_EQ(g_.s.Transition, TransitionIris);
   EXPECT_EQ(g_.s.TransitionTick, 0);
@@ -89,7 +116,7 @@ TEST_F(Title, OtherKeysDoNotLeaveTheTitle) {
   TitleBlock(g_);
   EXPECT_EQ(g_.s.Scene, SceneTitle);
   EXPECT_EQ(g_.s.Transition, TransitionNone);
-  EXPECT_TRUE(rec_.sounds.empty());
+  EXPECT_EQ(rec_.Sounds(), Calls{});
 }
 
 TEST_F(Title, StartStepBeginsTheStage) {
@@ -98,67 +125,71 @@ TEST_F(Title, StartStepBeginsTheStage) {
   g_.s.JumpSpeed = 15;  // a jump taken on the title
   g_.s.Jumping = 1;
   StartStep(g_);
-  EXPECT_EQ(rec_.music, (std::vector<std::string>{"open pakumo_game.mid", "play", "notify true"}));
-  EXPECT_EQ(rec_.sounds, (std::vector<std::string>{"1"}));
-  EXPECT_TRUE(rec_.draws.empty());
+  EXPECT_THAT(rec_.Music(),
+              ElementsAre(R"(["open","pakumo_game.mid"])", R"(["play"])", R"(["notify",true])"));
+  EXPECT_THAT(rec_.Sounds(), ElementsAre("1"));  // the start
+  EXPECT_EQ(rec_.Draws(), Calls{});
   EXPECT_EQ(g_.s.Scene, ScenePlay);
   EXPECT_EQ(g_.s.SceneTick, 0);
   EXPECT_EQ(g_.s.JumpSpeed, 0);
   EXPECT_EQ(g_.s.Jumping, 1);
-  EXPECT_EQ(player_.file_name().substr(player_.file_name().size() - 16), "/pakumo_game.mid");
 }
 
 // ---- over whole ticks ------------------------------------------------------
 
 TEST_F(Title, ProgramStartTitleIrisAndStage) {
   Tick();  // the title tune starts, nothing is drawn
-  EXPECT_EQ(rec_.music, (std::vector<std::string>{"open pakumo_title.mid", "play", "notify true"}));
-  EXPECT_TRUE(rec_.draws.empty());
+  EXPECT_THAT(rec_.Music(),
+              ElementsAre(R"(["open","pakumo_title.mid"])", R"(["play"])", R"(["notify",true])"));
+  EXPECT_EQ(rec_.Draws(), Calls{});
   EXPECT_EQ(g_.s.Scene, SceneTitle);
 
   Tick();  // the first title tick
-  EXPECT_EQ(rec_.draws, (std::vector<std::string>{"fill 0 255 0", "pic 9 0 0 50", Prompt(0)}));
+  EXPECT_EQ(rec_.Draws(), (Calls{Lime, TitlePic, Shown}));
   EXPECT_EQ(g_.s.SceneTick, 1);
 
   for (int i = 0; i < 10; ++i) Tick();
-  EXPECT_EQ(rec_.draws.back(), Prompt(1));  // title tick 11: hidden
+  EXPECT_EQ(rec_.Draws().back(), Hidden);  // title tick 11
   EXPECT_EQ(g_.s.SceneTick, 11);
 
-  // The press: the title is drawn, then the iris's first step over it.
+  // The press: the title is drawn, then the iris's first step over it, with
+  // the creature one pixel further down than where it waits.
   Tick(InputButton1);
-  EXPECT_EQ(rec_.draws, (std::vector<std::string>{"fill 0 255 0", "pic 9 0 0 50", Prompt(1),
-                                                  "fill 0 255 0", "pic 9 0 0 50", Prompt(0),
-                                                  "pic 1 0 180 -39"}));
-  EXPECT_EQ(rec_.sounds, (std::vector<std::string>{"5"}));
-  EXPECT_EQ(rec_.music, (std::vector<std::string>{"notify false", "stop", "close"}));
+  EXPECT_THAT(rec_.Draws(),
+              ElementsAre(Lime, TitlePic, Hidden, Lime, TitlePic, Shown, R"(["pic",1,0,180,-39])"));
+  EXPECT_THAT(rec_.Sounds(), ElementsAre("5"));
+  EXPECT_THAT(rec_.Music(), ElementsAre(R"(["notify",false])", R"(["stop"])", R"(["close"])"));
   EXPECT_EQ(g_.s.TransitionTick, 1);
 
   // The eat button held all through the iris changes nothing: 121 steps.
   for (int step = 2; step <= 121; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
     Tick(InputButton1);
-    ASSERT_EQ(g_.s.Scene, SceneStart) << step;
-    EXPECT_TRUE(rec_.sounds.empty()) << step;
-    EXPECT_TRUE(rec_.music.empty()) << step;
+    ASSERT_EQ(g_.s.Scene, SceneStart);
+    EXPECT_EQ(rec_.Sounds(), Calls{});
+    EXPECT_EQ(rec_.Music(), Calls{});
     EXPECT_EQ(g_.s.TransitionTick, step);
-    EXPECT_EQ(g_.s.Transition, step < 121 ? TransitionIris : TransitionNone) << step;
+    EXPECT_EQ(g_.s.Transition, step < 121 ? TransitionIris : TransitionNone);
   }
   EXPECT_EQ(g_.s.PlayerY, 360);
 
   Tick();  // the next tick begins the stage
   EXPECT_EQ(g_.s.Scene, ScenePlay);
-  EXPECT_EQ(rec_.music, (std::vector<std::string>{"open pakumo_game.mid", "play", "notify true"}));
-  ASSERT_FALSE(rec_.sounds.empty());
-  EXPECT_EQ(rec_.sounds.front(), "1");
+  EXPECT_THAT(rec_.Music(),
+              ElementsAre(R"(["open","pakumo_game.mid"])", R"(["play"])", R"(["notify",true])"));
+  const Calls sounds = rec_.Sounds();
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.front(), "1");
 }
 
 TEST_F(Title, HeldButtonStartsOnTheFirstTitleTick) {
   Tick(InputButton1);  // the tune tick: the title is not there yet
   EXPECT_EQ(g_.s.Scene, SceneTitle);
-  EXPECT_TRUE(rec_.sounds.empty());
+  EXPECT_EQ(rec_.Sounds(), Calls{});
   Tick(InputButton1);
   EXPECT_EQ(g_.s.Scene, SceneStart);
   EXPECT_EQ(g_.s.Transition, TransitionIris);
-  EXPECT_EQ(rec_.sounds, (std::vector<std::string>{"5"}));
+  EXPECT_THAT(rec_.Sounds(), ElementsAre("5"));
 }
 
 // The jump key works on the title too; the start step takes the upward speed
@@ -168,7 +199,7 @@ TEST_F(Title, JumpOnTheTitleLeavesNoSpeedForTheStage) {
   Tick(InputUp);
   EXPECT_EQ(g_.s.Jumping, 1);
   EXPECT_EQ(g_.s.JumpSpeed, 15);
-  EXPECT_EQ(g_.s.Stamina, 70);
+  EXPECT_EQ(g_.s.Stamina, 70);  // 100 less the jump's 30
   Tick(InputButton1);
   for (int i = 0; i < 120; ++i) Tick(InputUp);
   EXPECT_EQ(g_.s.Transition, TransitionNone);

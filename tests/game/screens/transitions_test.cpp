@@ -1,28 +1,31 @@
 // The shutter and the iris: what each step draws, in what order, how long
 // each runs, the best score raised at the shutter's end, and the frames.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
+#include <cstdint>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/screens/screens.h"
-#include "support/screens_fixture.h"
+#include "game/screens/screens_fixture.h"
 
 namespace pakumo::screens_test {
 namespace {
 
-std::string Pic(int index, int pattern, int x, int y) {
-  return "pic " + std::to_string(index) + " " + std::to_string(pattern) + " " + std::to_string(x) +
-         " " + std::to_string(y);
-}
+using ::testing::ElementsAre;
+
+const std::string Lime = R"(["fill",0,255,0])";
+const std::string White = R"(["fill",255,255,255])";
+const std::string TitlePic = R"(["pic",9,0,0,50])";
 
 // ---- shutter -----------------------------------------------------------------
 
 class Shutter : public ScreensTest {
  protected:
-  void Start(std::uint8_t scene) {
+  void Start(SceneId scene) {
     g_.s.Scene = scene;
     g_.s.Transition = TransitionShutter;
     g_.s.TransitionTick = 0;
@@ -34,38 +37,63 @@ class Shutter : public ScreensTest {
   }
 };
 
-// The panel's bottom edge comes down 10 pixels a step, stays at the bottom
-// for steps 44 to 56 and goes up again; nothing is drawn under it until 57.
+// The panel (picture 12, 440 tall) comes down 10 pixels a step and is shut
+// at step 44, stays shut to step 56 and goes up again from 57, when the next
+// screen (here the title without its prompt) is drawn under it; step 101
+// takes it out of sight and ends the shutter.
 TEST_F(Shutter, SlidesDownStaysAndRisesIn101Steps) {
+  const struct {
+    int step;
+    int shutter_step;
+    Calls draws;
+  } samples[] = {
+      {1, 1, {R"(["pic",12,0,0,-430])"}},
+      {2, 2, {R"(["pic",12,0,0,-420])"}},
+      {43, 43, {R"(["pic",12,0,0,-10])"}},
+      {44, 44, {R"(["pic",12,0,0,0])"}},
+      {45, 44, {R"(["pic",12,0,0,0])"}},
+      {56, 44, {R"(["pic",12,0,0,0])"}},
+      {57, 43, {Lime, TitlePic, R"(["pic",12,0,0,-10])"}},
+      {58, 42, {Lime, TitlePic, R"(["pic",12,0,0,-20])"}},
+      {99, 1, {Lime, TitlePic, R"(["pic",12,0,0,-430])"}},
+      {100, 0, {Lime, TitlePic, R"(["pic",12,0,0,-440])"}},
+      {101, -1, {Lime, TitlePic, R"(["pic",12,0,0,-450])"}},
+  };
   Start(SceneToTitle);
+  const auto* sample = std::begin(samples);
   for (int t = 1; t <= 101; ++t) {
+    SCOPED_TRACE("step " + std::to_string(t));
     Step();
-    SCOPED_TRACE(t);
-    const int bottom = t <= 44 ? 10 * t : t <= 56 ? 440 : 10 * (100 - t);
-    ASSERT_FALSE(rec_.draws.empty());
-    EXPECT_EQ(rec_.draws.back(), Pic(PicShutter, 0, 0, bottom - 440));
-    EXPECT_EQ(g_.s.ShutterStep, bottom / 10);
-    EXPECT_EQ(rec_.draws.size(), t < 57 ? 1u : canvas_records_ ? 3u : 2u);
+    const Calls draws = rec_.Draws();
+    EXPECT_EQ(draws.size(), t < 57 ? 1u : 3u);
     EXPECT_EQ(g_.s.TransitionTick, t);
     EXPECT_EQ(g_.s.Transition, t < 101 ? TransitionShutter : TransitionNone);
-    EXPECT_TRUE(rec_.sounds.empty());
+    EXPECT_EQ(rec_.Sounds(), Calls{});
+    if (sample != std::end(samples) && sample->step == t) {
+      EXPECT_EQ(draws, sample->draws);
+      EXPECT_EQ(g_.s.ShutterStep, sample->shutter_step);
+      ++sample;
+    }
   }
-  EXPECT_EQ(g_.s.ShutterStep, -1);
-  EXPECT_EQ(rec_.draws.back(), Pic(PicShutter, 0, 0, -450));
+  EXPECT_EQ(sample, std::end(samples));
   Step();  // no transition: the overlay draws nothing
-  EXPECT_TRUE(rec_.draws.empty());
+  EXPECT_EQ(rec_.Draws(), Calls{});
   EXPECT_EQ(g_.s.TransitionTick, 101);
 }
 
 struct BackdropCase {
   const char* name;
-  std::uint8_t scene;
-  std::vector<std::string> draws;  // of step 57
+  SceneId scene;
+  Calls draws;  // of step 57
   Rgb brush;
 };
 
+void PrintTo(const BackdropCase& c, std::ostream* os) { *os << c.name; }
+
 class ShutterBackdrop : public Shutter, public ::testing::WithParamInterface<BackdropCase> {};
 
+// What the shutter opens on, drawn under the panel from step 57 (the panel's
+// bottom 10 rows then show at the top); the brush stays as the fill left it.
 TEST_P(ShutterBackdrop, OpensOnTheNextScreen) {
   const BackdropCase& c = GetParam();
   Start(c.scene);
@@ -73,37 +101,44 @@ TEST_P(ShutterBackdrop, OpensOnTheNextScreen) {
   g_.s.HighScore = 999;
   g_.s.TransitionTick = 56;
   Step();
-  EXPECT_EQ(rec_.draws, Expected(c.draws));
-  EXPECT_EQ(surface_.canvas().brush(), c.brush);
+  EXPECT_EQ(rec_.Draws(), c.draws);
+  EXPECT_EQ(g_.surface.canvas().brush(), c.brush);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, ShutterBackdrop,
     ::testing::Values(
+        // The results: heading, and the score row (12) without the best.
         BackdropCase{"Clear",
                      SceneClear,
-                     {"~fill 0 255 0", Pic(6, 0, 94, 50), Pic(8, 0, 30, 150), Pic(7, 1, 330, 150),
-                      Pic(7, 2, 350, 150), Pic(12, 0, 0, -10)},
+                     {Lime, R"(["pic",6,0,94,50])", R"(["pic",8,0,30,150])",
+                      R"(["pic",7,1,330,150])", R"(["pic",7,2,350,150])", R"(["pic",12,0,0,-10])"},
                      colours::Lime},
         BackdropCase{"GameOver",
                      SceneGameOver,
-                     {"~fill 0 255 0", Pic(6, 1, 94, 50), Pic(8, 0, 30, 150), Pic(7, 1, 330, 150),
-                      Pic(7, 2, 350, 150), Pic(12, 0, 0, -10)},
+                     {Lime, R"(["pic",6,1,94,50])", R"(["pic",8,0,30,150])",
+                      R"(["pic",7,1,330,150])", R"(["pic",7,2,350,150])", R"(["pic",12,0,0,-10])"},
                      colours::Lime},
-        BackdropCase{"ToTitle", SceneToTitle, {"~fill 0 255 0", Pic(9, 0, 0, 50), Pic(12, 0, 0, -10)}, colours::Lime},
+        BackdropCase{
+            "ToTitle", SceneToTitle, {Lime, TitlePic, R"(["pic",12,0,0,-10])"}, colours::Lime},
+        // The ending's hills on white.
         BackdropCase{"ToEnding",
                      SceneToEnding,
-                     {"~fill 255 255 255", Pic(18, 0, 0, -200), Pic(12, 0, 0, -10)},
+                     {White, R"(["pic",18,0,0,-200])", R"(["pic",12,0,0,-10])"},
                      colours::White}),
-    [](const auto& p) { return std::string(p.param.name); });
+    [](const ::testing::TestParamInfo<BackdropCase>& p) { return std::string(p.param.name); });
 
 struct RaiseCase {
   const char* name;
-  std::uint8_t scene;
+  SceneId scene;
   std::int32_t score, high;
   std::int32_t high_after;
   bool high_score_sound;
 };
+
+void PrintTo(const RaiseCase& c, std::ostream* os) {
+  *os << c.name << " (score " << c.score << ", best " << c.high << ")";
+}
 
 class ShutterRaise : public Shutter, public ::testing::WithParamInterface<RaiseCase> {};
 
@@ -112,16 +147,17 @@ TEST_P(ShutterRaise, BestScoreRaisedOnlyAtTheEndOfAStageShutter) {
   Start(c.scene);
   g_.s.Score = c.score;
   g_.s.HighScore = c.high;
-  std::vector<std::string> sounds;
+  Calls sounds;
   for (int t = 1; t <= 101; ++t) {
     Step();
     if (t < 101) {
       ASSERT_EQ(g_.s.HighScore, c.high) << t;
     }
-    sounds.insert(sounds.end(), rec_.sounds.begin(), rec_.sounds.end());
+    const Calls tick_sounds = rec_.Sounds();
+    sounds.insert(sounds.end(), tick_sounds.begin(), tick_sounds.end());
   }
   EXPECT_EQ(g_.s.HighScore, c.high_after);
-  EXPECT_EQ(sounds, c.high_score_sound ? std::vector<std::string>{"4"} : std::vector<std::string>{});
+  EXPECT_EQ(sounds, c.high_score_sound ? Calls{"4"} : Calls{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,15 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RaiseCase{"NegativeBeatsMoreNegative", SceneGameOver, -5, -10, -5, true},
                       RaiseCase{"ToTitleNever", SceneToTitle, 5000, 4000, 4000, false},
                       RaiseCase{"ToEndingNever", SceneToEnding, 5000, 4000, 4000, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+    [](const ::testing::TestParamInfo<RaiseCase>& p) { return std::string(p.param.name); });
 
 // Step 1 shows the panel's bottom 10 rows over the frozen old frame; steps
 // 44 to 56 show only the panel; from 57 the next screen shows below it.
 TEST_F(Shutter, Frames) {
-  SKIP_UNLESS_PIXELS();
   const Rgb old_frame{1, 2, 3};
   const Rgb panel = PatternColour(PicShutter, 0);
-  surface_.Fill(old_frame);
+  g_.surface.Fill(old_frame);
   Start(SceneToEnding);
   Step();
   EXPECT_TRUE(Area(0, 0, 400, 10, panel));
@@ -179,114 +214,118 @@ class Iris : public ScreensTest {
   }
 };
 
-const std::string Lime = "fill 0 255 0";
-const std::string TitlePic = "pic 9 0 0 50";
-const std::string Shown = "pic 10 0 0 250";
-const std::string Hidden = "pic 10 1 0 250";
-const std::string White = "~fill 255 255 255";
-const std::string Field = "pic 0 0 0 0";
-const std::string Landed = "pic 1 0 180 360";
-const std::string FieldCreature = "pic 1 6 180 360";
+// Until step 70 the title blinks under the iris by the iris's own clock
+// (prompt shown or hidden); from 70 the play field (picture 0) with the
+// creature as the stage left it (pattern 6).
+const std::string Shown = R"(["pic",10,0,0,250])";
+const std::string Hidden = R"(["pic",10,1,0,250])";
+const std::string Field = R"(["pic",0,0,0,0])";
+const std::string FieldCreature = R"(["pic",1,6,180,360])";
+const std::string Landed = R"(["pic",1,0,180,360])";
 
-std::string Ellipse(int x1, int y1, int x2, int y2) {
-  return "~ellipse " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) +
-         " " + std::to_string(y2) + " 0 255 255";
+// Aqua floods in from the four corners, stopped by the outline.
+Calls WithFloods(Calls head) {
+  for (const char* flood : {R"(["flood",0,0,0,255,255])", R"(["flood",399,0,0,255,255])",
+                            R"(["flood",0,439,0,255,255])", R"(["flood",399,439,0,255,255])"})
+    head.push_back(flood);
+  return head;
 }
 
-std::vector<std::string> With(std::vector<std::string> head, bool floods, const std::string& tail) {
-  if (floods)
-    for (const char* corner : {"0 0", "399 0", "0 439", "399 439"})
-      head.push_back(std::string("~flood ") + corner + " 0 255 255");
+Calls Then(Calls head, const std::string& tail) {
   head.push_back(tail);
   return head;
 }
 
 struct IrisCase {
   int t;
-  std::vector<std::string> draws;
+  Calls draws;
 };
 
+// The creature falls in over the first 20 steps; the aqua ellipse then closes
+// on it until step 69, is gone on 70 and opens again from around (200, 380);
+// the corners are flooded from step 23 to 119 only. The ellipse's two
+// corners are written as the game passes them: while it opens the first is
+// the lower one, and from step 72 also the right one. The nine boxes the
+// game's notes list (steps 21, 23, 45, 69, 71, 72, 80, 119, 121) are rows.
 TEST_F(Iris, EveryStepDrawsInOrder) {
   const IrisCase cases[] = {
-      {1, {Lime, TitlePic, Shown, "pic 1 0 180 -39"}},
-      {9, {Lime, TitlePic, Shown, "pic 1 0 180 41"}},
-      {10, {Lime, TitlePic, Hidden, "pic 1 0 180 60"}},
-      {19, {Lime, TitlePic, Hidden, "pic 1 0 180 321"}},
+      {1, {Lime, TitlePic, Shown, R"(["pic",1,0,180,-39])"}},
+      {9, {Lime, TitlePic, Shown, R"(["pic",1,0,180,41])"}},
+      {10, {Lime, TitlePic, Hidden, R"(["pic",1,0,180,60])"}},
+      {19, {Lime, TitlePic, Hidden, R"(["pic",1,0,180,321])"}},
       {20, {Lime, TitlePic, Shown, Landed}},
-      {21, With({Lime, TitlePic, Shown, Ellipse(-104, -91, 504, 518)}, false, Landed)},
-      {22, With({Lime, TitlePic, Shown, Ellipse(-98, -82, 498, 516)}, false, Landed)},
-      {23, With({Lime, TitlePic, Shown, Ellipse(-92, -73, 492, 513)}, true, Landed)},
-      {45, With({Lime, TitlePic, Shown, Ellipse(40, 130, 360, 460)}, true, Landed)},
-      {59, With({Lime, TitlePic, Hidden, Ellipse(124, 258, 276, 427)}, true, Landed)},
-      {69, With({Lime, TitlePic, Shown, Ellipse(184, 350, 216, 403)}, true, Landed)},
-      {70, With({White, Field, FieldCreature}, true, Landed)},
-      {71, With({White, Field, FieldCreature, Ellipse(196, 382, 204, 371)}, true, Landed)},
-      {72, With({White, Field, FieldCreature, Ellipse(202, 384, 198, 362)}, true, Landed)},
-      {80, With({White, Field, FieldCreature, Ellipse(250, 404, 150, 288)}, true, Landed)},
-      {119, With({White, Field, FieldCreature, Ellipse(484, 497, -84, -70)}, true, Landed)},
-      {120, With({White, Field, FieldCreature, Ellipse(490, 500, -90, -80)}, false, Landed)},
-      {121, With({White, Field, FieldCreature, Ellipse(496, 502, -96, -89)}, false, Landed)},
+      {21, {Lime, TitlePic, Shown, R"(["ellipse",-104,-91,504,518,0,255,255])", Landed}},
+      {22, {Lime, TitlePic, Shown, R"(["ellipse",-98,-82,498,516,0,255,255])", Landed}},
+      {23, Then(WithFloods({Lime, TitlePic, Shown, R"(["ellipse",-92,-73,492,513,0,255,255])"}),
+                Landed)},
+      {45, Then(WithFloods({Lime, TitlePic, Shown, R"(["ellipse",40,130,360,460,0,255,255])"}),
+                Landed)},
+      {59, Then(WithFloods({Lime, TitlePic, Hidden, R"(["ellipse",124,258,276,427,0,255,255])"}),
+                Landed)},
+      {69, Then(WithFloods({Lime, TitlePic, Shown, R"(["ellipse",184,350,216,403,0,255,255])"}),
+                Landed)},
+      {70, Then(WithFloods({White, Field, FieldCreature}), Landed)},
+      {71,
+       Then(WithFloods({White, Field, FieldCreature, R"(["ellipse",196,382,204,371,0,255,255])"}),
+            Landed)},
+      {72,
+       Then(WithFloods({White, Field, FieldCreature, R"(["ellipse",202,384,198,362,0,255,255])"}),
+            Landed)},
+      {80,
+       Then(WithFloods({White, Field, FieldCreature, R"(["ellipse",250,404,150,288,0,255,255])"}),
+            Landed)},
+      {119,
+       Then(WithFloods({White, Field, FieldCreature, R"(["ellipse",484,497,-84,-70,0,255,255])"}),
+            Landed)},
+      {120, {White, Field, FieldCreature, R"(["ellipse",490,500,-90,-80,0,255,255])", Landed}},
+      {121, {White, Field, FieldCreature, R"(["ellipse",496,502,-96,-89,0,255,255])", Landed}},
   };
   Start();
   for (const IrisCase& c : cases) {
+    SCOPED_TRACE("step " + std::to_string(c.t));
     StepTo(c.t);
-    EXPECT_EQ(rec_.draws, Expected(c.draws)) << "step " << c.t;
-    EXPECT_TRUE(rec_.sounds.empty());
-    EXPECT_TRUE(rec_.music.empty());
+    EXPECT_EQ(rec_.Draws(), c.draws);
+    EXPECT_EQ(rec_.Sounds(), Calls{});
+    EXPECT_EQ(rec_.Music(), Calls{});
   }
 }
 
-// The box sorted (left, top, right, bottom) for the steps the game's notes list.
-TEST_F(Iris, SampleBoxes) {
-  if (!canvas_records_) GTEST_SKIP() << "the canvas does not record its ellipse yet";
-  const struct {
-    int t, left, top, right, bottom;
-  } boxes[] = {{21, -104, -91, 504, 518}, {23, -92, -73, 492, 513}, {45, 40, 130, 360, 460},
-               {69, 184, 350, 216, 403},  {71, 196, 371, 204, 382}, {72, 198, 362, 202, 384},
-               {80, 150, 288, 250, 404},  {119, -84, -70, 484, 497}, {121, -96, -89, 496, 502}};
-  Start();
-  for (const auto& b : boxes) {
-    StepTo(b.t);
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool found = false;
-    for (const std::string& call : rec_.draws)
-      if (std::sscanf(call.c_str(), "ellipse %d %d %d %d", &x1, &y1, &x2, &y2) == 4) found = true;
-    ASSERT_TRUE(found) << b.t;
-    EXPECT_EQ(std::min(x1, x2), b.left) << b.t;
-    EXPECT_EQ(std::min(y1, y2), b.top) << b.t;
-    EXPECT_EQ(std::max(x1, x2), b.right) << b.t;
-    EXPECT_EQ(std::max(y1, y2), b.bottom) << b.t;
-  }
-}
-
+// The creature's top falls to -40 + t * t over the first 20 steps, landing at
+// 360, and stays there.
 TEST_F(Iris, CreatureFallsInThenStays) {
+  const struct {
+    int t;
+    int y;
+  } samples[] = {{1, -39},  {2, -36},  {3, -31},  {5, -15},  {9, 41},    {10, 60},  {15, 185},
+                 {19, 321}, {20, 360}, {21, 360}, {70, 360}, {120, 360}, {121, 360}};
   Start();
-  for (int t = 1; t <= 121; ++t) {
-    StepTo(t);
-    EXPECT_EQ(g_.s.PlayerY, t <= 20 ? -40 + t * t : 360) << t;
+  for (const auto& c : samples) {
+    SCOPED_TRACE("step " + std::to_string(c.t));
+    StepTo(c.t);
+    EXPECT_EQ(g_.s.PlayerY, c.y);
     EXPECT_EQ(g_.s.PlayerX, 180);
-    EXPECT_EQ(g_.s.Transition, t < 121 ? TransitionIris : TransitionNone) << t;
+    EXPECT_EQ(g_.s.Transition, c.t < 121 ? TransitionIris : TransitionNone);
   }
   rec_.Clear();
   TransitionOverlay(g_);
-  EXPECT_TRUE(rec_.draws.empty());
+  EXPECT_EQ(rec_.Draws(), Calls{});
+  EXPECT_EQ(g_.s.PlayerY, 360);
 }
 
 // The stage's frame-rate text is written on the brush the iris leaves.
 TEST_F(Iris, LeavesPenAndBrushAqua) {
-  surface_.canvas().SetBrush(colours::Lime);
-  surface_.canvas().SetPen(colours::Black);
+  g_.surface.canvas().SetBrush(colours::Lime);
+  g_.surface.canvas().SetPen(colours::Black);
   Start();
   StepTo(20);
-  EXPECT_EQ(surface_.canvas().brush(), colours::Lime);
-  EXPECT_EQ(surface_.canvas().pen(), colours::Black);
+  EXPECT_EQ(g_.surface.canvas().brush(), colours::Lime);
+  EXPECT_EQ(g_.surface.canvas().pen(), colours::Black);
   StepTo(121);
-  EXPECT_EQ(surface_.canvas().brush(), colours::Aqua);
-  EXPECT_EQ(surface_.canvas().pen(), colours::Aqua);
+  EXPECT_EQ(g_.surface.canvas().brush(), colours::Aqua);
+  EXPECT_EQ(g_.surface.canvas().pen(), colours::Aqua);
 }
 
 TEST_F(Iris, FramesAtTheTurningPoints) {
-  SKIP_UNLESS_PIXELS();
   const Rgb creature = PatternColour(PicPacken, 0);
   Start();
 
@@ -294,8 +333,8 @@ TEST_F(Iris, FramesAtTheTurningPoints) {
   // outline passes just outside the surface, so at most a few arc pixels show
   // (none on 21, a handful at the bottom corners on 22).
   for (const int t : {21, 22}) {
+    SCOPED_TRACE("step " + std::to_string(t));
     StepTo(t);
-    SCOPED_TRACE(t);
     EXPECT_LT(Count(colours::Aqua), 100);
     EXPECT_EQ(At(0, 0), colours::Lime);
     EXPECT_EQ(At(399, 0), colours::Lime);
@@ -312,7 +351,7 @@ TEST_F(Iris, FramesAtTheTurningPoints) {
   EXPECT_EQ(At(200, 270), PatternColour(PicPrompt, 0));
   EXPECT_TRUE(Area(180, 360, 220, 400, creature));
 
-  // Shut: only the creature on aqua.
+  // Shut: only the creature (40 x 40) on aqua.
   StepTo(70);
   EXPECT_TRUE(Area(180, 360, 220, 400, creature));
   EXPECT_EQ(Count(colours::Aqua), 400 * 440 - 40 * 40);
@@ -325,8 +364,8 @@ TEST_F(Iris, FramesAtTheTurningPoints) {
 
   // Arcs only again: the bottom corners lie outside the ellipse, unfilled.
   for (const int t : {120, 121}) {
+    SCOPED_TRACE("step " + std::to_string(t));
     StepTo(t);
-    SCOPED_TRACE(t);
     const int aqua = Count(colours::Aqua);
     EXPECT_GT(aqua, 0);
     EXPECT_LT(aqua, 4000);

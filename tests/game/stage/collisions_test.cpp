@@ -1,10 +1,16 @@
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "support/stage_fixture.h"
+#include "stage_fixture.h"
 
 namespace pakumo::stage_test {
 namespace {
+
+const std::string Eat = std::to_string(SoundEat);
+const std::string Shutter = std::to_string(SoundShutter);
+constexpr const char* GetSign = R"(["pic",4,0,150,175])";
 
 // The creature stands at (180, 360) in every test here.
 class CollisionTest : public StageTest {
@@ -50,15 +56,15 @@ TEST_F(CollisionTest, StuckFruitIsDrawnOnAHundredFramesAndCountedOnNinetyNine) {
   EXPECT_EQ(g.s.StuckDY[4], -10);
   EXPECT_EQ(g.s.StuckAge[4], 0);
   DrawStuckFruit(g);  // the capture frame
-  EXPECT_EQ(Pics(PicFruit), (std::vector<PicCall>{{PicFruit, 4, 190, 370}}));
+  EXPECT_THAT(rec.Pics(PicFruit), ElementsAre(R"(["pic",3,4,190,370])"));
   int drawn = 1;
   int counted = 0;
   for (int frame = 0; frame < 150; ++frame) {
-    ClearLog();
+    rec.Clear();
     AgeStuckFruit(g);
     if (g.s.StuckCount > 0) ++counted;
     DrawStuckFruit(g);
-    drawn += static_cast<int>(Pics(PicFruit).size());
+    drawn += static_cast<int>(rec.Pics(PicFruit).size());
   }
   EXPECT_EQ(drawn, 100);
   EXPECT_EQ(counted, 99);
@@ -78,6 +84,7 @@ TEST_F(CollisionTest, StickingTakesTheHighestFreeSlotAndALife) {
   EXPECT_EQ(g.s.FruitY[9], -15);
   EXPECT_EQ(g.s.FruitActive[9], 1);  // falls again from the top
   EXPECT_EQ(g.s.FruitX[9], 200);
+  EXPECT_THAT(rec.Sounds(), ElementsAre());
 }
 
 TEST_F(CollisionTest, WithEveryStuckSlotFullAFruitStillCostsALife) {
@@ -115,14 +122,22 @@ TEST_F(CollisionTest, StuckFruitRideOnTheCreatureAndChangePictureAt2400) {
   g.s.StuckDY[4] = 10;
   g.s.PlayerX = 100;
   g.s.PlayerY = 300;
-  for (int tick : {2399, 2400}) {
-    ClearLog();
-    g.s.SceneTick = static_cast<std::int16_t>(tick);
+  // (100 - 5, 300 + 20) and (100 + 30, 300 - 10): squashed red apples up to
+  // 2399, squashed yellow-green ones from 2400
+  struct Case {
+    int tick;
+    std::vector<std::string> pics;
+  };
+  const Case cases[] = {
+      {2399, {R"(["pic",3,4,95,320])", R"(["pic",3,4,130,290])"}},
+      {2400, {R"(["pic",3,5,95,320])", R"(["pic",3,5,130,290])"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tick);
+    rec.Clear();
+    g.s.SceneTick = static_cast<std::int16_t>(c.tick);
     DrawStuckFruit(g);
-    const int pattern = tick == 2399 ? 4 : 5;
-    EXPECT_EQ(Pics(), (std::vector<PicCall>{{PicFruit, pattern, 95, 320},
-                                            {PicFruit, pattern, 130, 290}}))
-        << tick;
+    EXPECT_EQ(rec.Draws(), c.pics);
   }
 }
 
@@ -135,6 +150,12 @@ struct TouchCase {
   bool mouth_open;
   Outcome outcome;
 };
+
+void PrintTo(const TouchCase& c, std::ostream* os) {
+  static constexpr const char* Names[] = {"ignored", "eaten", "stuck"};
+  *os << "fruit at (" << c.x << ", " << c.y << "), mouth " << (c.mouth_open ? "open" : "shut")
+      << ": " << Names[c.outcome];
+}
 
 class TouchTest : public CollisionTest, public ::testing::WithParamInterface<TouchCase> {};
 
@@ -149,14 +170,17 @@ TEST_P(TouchTest, EatWindowLiesInsideTheTouchBox) {
       EXPECT_EQ(g.s.FruitActive[12], 1);
       EXPECT_EQ(g.s.Lives, 3);
       EXPECT_EQ(g.s.EatenCount, 0);
-      EXPECT_TRUE(Sounds().empty());
+      EXPECT_THAT(rec.Sounds(), ElementsAre());
+      EXPECT_THAT(rec.Draws(), ElementsAre());
       break;
     case Eaten:
       EXPECT_EQ(g.s.FruitY[12], -15);
       EXPECT_EQ(g.s.FruitActive[12], 0);
       EXPECT_EQ(g.s.EatenCount, 1);
-      EXPECT_EQ(g.s.Score, 1 * 2 * 3 + 1000);
+      EXPECT_EQ(g.s.Score, 1006);  // the first fruit: 1 * 2 * 3, and the clock 1000
       EXPECT_EQ(g.s.Lives, 3);
+      EXPECT_THAT(rec.Sounds(), ElementsAre(Eat));
+      EXPECT_THAT(rec.Draws(), ElementsAre(GetSign));
       break;
     case Stuck:
       EXPECT_EQ(g.s.FruitY[12], -15);
@@ -164,6 +188,7 @@ TEST_P(TouchTest, EatWindowLiesInsideTheTouchBox) {
       EXPECT_EQ(g.s.Lives, 2);
       EXPECT_EQ(g.s.StuckActive[4], 1);
       EXPECT_EQ(g.s.EatenCount, 0);
+      EXPECT_THAT(rec.Sounds(), ElementsAre());
       break;
   }
 }
@@ -184,31 +209,46 @@ INSTANTIATE_TEST_SUITE_P(
                       TouchCase{217, 360, true, Eaten},
                       TouchCase{218, 360, true, Ignored}),
     [](const auto& test) {
+      // appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in
+      // a chain of string + string
       const TouchCase& c = test.param;
-      return "x" + std::to_string(c.x) + "_y" + std::to_string(c.y) +
-             (c.mouth_open ? "_open" : "_shut");
+      std::string name = "x";
+      name += std::to_string(c.x);
+      name += "_y";
+      name += std::to_string(c.y);
+      name += c.mouth_open ? "_open" : "_shut";
+      return name;
     });
 
 TEST_F(CollisionTest, BothEatingPosesOpenTheMouth) {
   for (int pattern : {3, 7}) {
+    SCOPED_TRACE(pattern);
     StartOfStage(g.s);
     g.s.SceneTick = 1000;
     g.s.PlayerPattern = static_cast<std::int16_t>(pattern);
     PlaceFruit(1, 180, 360);
     CollisionPass(g);
-    EXPECT_EQ(g.s.EatenCount, 1) << pattern;
+    EXPECT_EQ(g.s.EatenCount, 1);
   }
 }
 
 // ---- scoring ----
 
+// The fifth and sixth fruit of the game: 5 * 6 * 7 = 210 and 6 * 7 * 8 = 336,
+// each with the clock added; eating raises the capacity by 3 up to 2399.
 TEST_F(CollisionTest, TwoFruitInOneFrameScoreAsTheNextTwo) {
   struct Case {
-    int tick, capacity_gain;
+    int tick, score_after, capacity_after;
   };
-  for (const Case c : {Case{1000, 6}, Case{2399, 6}, Case{2400, 0}}) {
+  const Case cases[] = {
+      {1000, 3046, 106},  // 500 + (210 + 1000) + (336 + 1000)
+      {2399, 5844, 106},  // 500 + (210 + 2399) + (336 + 2399)
+      {2400, 5846, 100},  // 500 + (210 + 2400) + (336 + 2400)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tick);
     StartOfStage(g.s);
-    ClearLog();
+    rec.Clear();
     g.s.SceneTick = static_cast<std::int16_t>(c.tick);
     Mouth(true);
     g.s.EatenCount = 4;
@@ -217,10 +257,10 @@ TEST_F(CollisionTest, TwoFruitInOneFrameScoreAsTheNextTwo) {
     PlaceFruit(7, 190, 365);
     CollisionPass(g);
     EXPECT_EQ(g.s.EatenCount, 6);
-    EXPECT_EQ(g.s.Score, 500 + (5 * 6 * 7 + c.tick) + (6 * 7 * 8 + c.tick)) << c.tick;
-    EXPECT_EQ(g.s.StaminaMax, 100 + c.capacity_gain) << c.tick;
-    EXPECT_EQ(Sounds(), (std::vector<int>{SoundEat, SoundEat}));
-    EXPECT_EQ(Pics(PicGetSign), (std::vector<PicCall>{{PicGetSign, 0, 150, 175}, {PicGetSign, 0, 150, 175}}));
+    EXPECT_EQ(g.s.Score, c.score_after);
+    EXPECT_EQ(g.s.StaminaMax, c.capacity_after);
+    EXPECT_THAT(rec.Sounds(), ElementsAre(Eat, Eat));
+    EXPECT_THAT(rec.Pics(PicGetSign), ElementsAre(GetSign, GetSign));
   }
 }
 
@@ -230,7 +270,7 @@ TEST_F(CollisionTest, ScoreWrapsAroundInsteadOfOverflowing) {
   g.s.BonusY = 350;
   g.s.Score = 2147480000;
   CollisionPass(g);
-  EXPECT_EQ(g.s.Score, -2147477296);
+  EXPECT_EQ(g.s.Score, -2147477296);  // 2147480000 + 10000 - 2^32
 }
 
 struct OrangeCase {
@@ -240,8 +280,14 @@ struct OrangeCase {
   int stamina_after;
 };
 
+void PrintTo(const OrangeCase& c, std::ostream* os) {
+  *os << c.name << ": pose " << c.pattern << ", orange at (" << c.x << ", " << c.y
+      << ") flag " << c.active << ", stamina " << c.stamina << " of " << c.capacity;
+}
+
 class OrangeTest : public CollisionTest, public ::testing::WithParamInterface<OrangeCase> {};
 
+// An orange gives back two fifths of the capacity, up to the capacity.
 TEST_P(OrangeTest, EatenInTheBonusBoxWithTheMouthOpen) {
   const OrangeCase& c = GetParam();
   g.s.PlayerPattern = static_cast<std::int16_t>(c.pattern);
@@ -252,11 +298,19 @@ TEST_P(OrangeTest, EatenInTheBonusBoxWithTheMouthOpen) {
   g.s.StaminaMax = static_cast<std::int16_t>(c.capacity);
   CollisionPass(g);
   EXPECT_EQ(g.s.Stamina, c.stamina_after);
-  EXPECT_EQ(g.s.Score, c.eaten ? 10000 : 0);
-  EXPECT_EQ(g.s.BonusY, c.eaten ? -15 : c.y);
-  EXPECT_EQ(g.s.BonusActive, c.eaten ? 0 : c.active);
-  EXPECT_EQ(Sounds().size(), c.eaten ? 1u : 0u);
-  EXPECT_EQ(Pics(PicGetSign).size(), c.eaten ? 1u : 0u);
+  if (c.eaten) {
+    EXPECT_EQ(g.s.Score, 10000);
+    EXPECT_EQ(g.s.BonusY, -15);
+    EXPECT_EQ(g.s.BonusActive, 0);
+    EXPECT_THAT(rec.Sounds(), ElementsAre(Eat));
+    EXPECT_THAT(rec.Draws(), ElementsAre(GetSign));
+  } else {
+    EXPECT_EQ(g.s.Score, 0);
+    EXPECT_EQ(g.s.BonusY, c.y);
+    EXPECT_EQ(g.s.BonusActive, c.active);
+    EXPECT_THAT(rec.Sounds(), ElementsAre());
+    EXPECT_THAT(rec.Draws(), ElementsAre());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,6 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrangeCase{"mouth_shut", 0, 180, 350, 1, 50, 100, false, 50},
                       OrangeCase{"flag_not_looked_at", 7, 180, 350, 0, 50, 100, true, 90},
                       OrangeCase{"from_below_zero", 3, 180, 350, 1, -10, 100, true, 30},
+                      // 101 * 2 / 5 = 40.4 gives 40
                       OrangeCase{"two_fifths_truncated", 3, 180, 350, 1, 50, 101, true, 90}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -278,6 +333,8 @@ TEST_F(CollisionTest, ExtraLifeApplesAddALifeUpToThree) {
     int lives, lives_after;
   };
   for (const Case c : {Case{3, 3}, Case{1, 2}, Case{2, 3}}) {
+    SCOPED_TRACE(c.lives);
+    rec.Clear();
     g.s.Score = 0;
     g.s.Lives = static_cast<std::int8_t>(c.lives);
     g.s.ExtraLifeX = 200;
@@ -285,10 +342,12 @@ TEST_F(CollisionTest, ExtraLifeApplesAddALifeUpToThree) {
     g.s.ExtraLifeActive = 1;
     Mouth(true);
     CollisionPass(g);
-    EXPECT_EQ(g.s.Lives, c.lives_after) << c.lives;
+    EXPECT_EQ(g.s.Lives, c.lives_after);
     EXPECT_EQ(g.s.Score, 20000);
     EXPECT_EQ(g.s.ExtraLifeActive, 0);
     EXPECT_EQ(g.s.ExtraLifeY, -15);
+    EXPECT_THAT(rec.Sounds(), ElementsAre(Eat));
+    EXPECT_THAT(rec.Draws(), ElementsAre(GetSign));
   }
 }
 
@@ -301,8 +360,8 @@ TEST_F(CollisionTest, OrangeAndAppleBeforeTheFruit) {
   g.s.EatenCount = 0;
   PlaceFruit(1, 180, 360);
   CollisionPass(g);
-  EXPECT_EQ(g.s.Score, 10000 + 20000 + 6 + 1000);
-  EXPECT_EQ(Sounds().size(), 3u);
+  EXPECT_EQ(g.s.Score, 31006);  // 10000 + 20000 + the first fruit's 1 * 2 * 3 + 1000
+  EXPECT_THAT(rec.Sounds(), ElementsAre(Eat, Eat, Eat));
 }
 
 // ---- lives icons ----
@@ -310,30 +369,38 @@ TEST_F(CollisionTest, OrangeAndAppleBeforeTheFruit) {
 TEST_F(CollisionTest, LivesIconsBeatEveryFrame) {
   struct Case {
     int lives, tick;
-    std::vector<PicCall> icons;
+    std::vector<std::string> icons;
   };
   const Case cases[] = {
-      {3, 7, {{PicLives, 1, 310, 410}, {PicLives, 1, 340, 410}, {PicLives, 1, 370, 410}}},
-      {1, 8, {{PicLives, 0, 310, 410}}},
+      {3, 7, {R"(["pic",5,1,310,410])", R"(["pic",5,1,340,410])", R"(["pic",5,1,370,410])"}},
+      {1, 8, {R"(["pic",5,0,310,410])"}},
       {0, 8, {}},
       {-1, 9, {}},
   };
   for (const Case& c : cases) {
-    ClearLog();
+    SCOPED_TRACE(c.lives);
+    rec.Clear();
     g.s.Lives = static_cast<std::int8_t>(c.lives);
     g.s.SceneTick = static_cast<std::int16_t>(c.tick);
     DrawLivesIcons(g);
-    EXPECT_EQ(Pics(), c.icons) << c.lives;
+    EXPECT_EQ(rec.Draws(), c.icons);
   }
 }
 
 // ---- the end of the stage ----
 
+// A clear adds 10000 a life left and 50 a point of capacity; a game over
+// adds 10 a tick of the clock and 50 a point of capacity.
 struct EndCase {
   const char* name;
   int tick, lives, capacity;
-  int scene, score_after, ends;
+  SceneId scene;
+  int score_after, ends;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+  *os << c.name << ": tick " << c.tick << ", lives " << c.lives << ", capacity " << c.capacity;
+}
 
 class StageEndTest : public StageTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -350,34 +417,24 @@ TEST_P(StageEndTest, ClearAndGameOverAddTheirBonusesAndStartTheShutter) {
   EXPECT_EQ(g.s.Transition, c.ends > 0 ? TransitionShutter : TransitionNone);
   EXPECT_EQ(g.s.TransitionTick, c.ends > 0 ? 0 : 55);
   // each end plays the shutter, then switches notify off, stops and closes
-  std::vector<int> expected_kinds;
+  std::vector<std::string> sounds, music;
   for (int i = 0; i < c.ends; ++i) {
-    expected_kinds.insert(expected_kinds.end(), {Call::Sound, Call::Music, Call::Music, Call::Music});
+    sounds.push_back(Shutter);
+    music.insert(music.end(), {R"(["notify",false])", R"(["stop"])", R"(["close"])"});
   }
-  std::vector<int> kinds;
-  for (const Call& call : Calls()) kinds.push_back(call.kind);
-  EXPECT_EQ(kinds, expected_kinds);
-  std::vector<MusicOp> ops;
-  for (int i = 0; i < c.ends; ++i) ops.insert(ops.end(), {MusicOp::Notify, MusicOp::Stop, MusicOp::Close});
-  EXPECT_EQ(MusicOps(), ops);
-  for (const Call& call : Calls()) {
-    if (call.kind == Call::Sound) {
-      EXPECT_EQ(call.a[0], SoundShutter);
-    }
-    if (call.kind == Call::Music && call.op == MusicOp::Notify) {
-      EXPECT_FALSE(call.flag);
-    }
-  }
+  EXPECT_EQ(rec.Sounds(), sounds);
+  EXPECT_EQ(rec.Music(), music);
+  EXPECT_THAT(rec.Draws(), ElementsAre());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StageEndTest,
     ::testing::Values(
         EndCase{"neither", 3349, 0, 100, ScenePlay, 1000, 0},
-        EndCase{"clear", 3350, 2, 120, SceneClear, 1000 + 20000 + 6000, 1},
-        EndCase{"game_over", 1000, -1, 80, SceneGameOver, 1000 + 10000 + 4000, 1},
-        EndCase{"both_in_one_frame", 3350, -1, 100, SceneGameOver,
-                1000 + (-10000 + 5000) + (33500 + 5000), 2}),
+        EndCase{"clear", 3350, 2, 120, SceneClear, 27000, 1},           // 1000 + 20000 + 6000
+        EndCase{"game_over", 1000, -1, 80, SceneGameOver, 15000, 1},    // 1000 + 10000 + 4000
+        // the clear's -10000 + 5000, then the game over's 33500 + 5000
+        EndCase{"both_in_one_frame", 3350, -1, 100, SceneGameOver, 34500, 2}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -1,18 +1,16 @@
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <string>
 #include <vector>
 
-#include "support/stage_fixture.h"
+#include "game/tick.h"
+#include "stage_fixture.h"
 
 namespace pakumo::stage_test {
 namespace {
 
 using PlayFrameTest = StageTest;
-
-std::size_t IndexOf(const std::vector<PicCall>& pics, int index) {
-  return static_cast<std::size_t>(
-      std::find_if(pics.begin(), pics.end(), [&](const PicCall& p) { return p.index == index; }) -
-      pics.begin());
-}
 
 TEST_F(PlayFrameTest, DrawsInTheFrameOrder) {
   GameState& s = g.s;
@@ -27,28 +25,24 @@ TEST_F(PlayFrameTest, DrawsInTheFrameOrder) {
   PlayFrame(g);
   EXPECT_EQ(s.SceneTick, 1500);
 
-  const std::vector<Call>& calls = Calls();
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls[0].kind, Call::Fill);
-  EXPECT_EQ((std::array<int, 3>{calls[0].a[0], calls[0].a[1], calls[0].a[2]}),
-            (std::array<int, 3>{255, 255, 255}));
-
-  const std::vector<PicCall> pics = Pics();
-  // background, the bar (upkeep has made it 4 of 4), one life icon, then the
-  // timeline, the creature, its stuck fruit last
-  ASSERT_GE(pics.size(), 9u);
-  EXPECT_EQ(pics[0], (PicCall{PicBackground, 0, 0, 0}));
-  EXPECT_EQ(pics[1], (PicCall{PicStaminaBar, 0, 0, 400}));
-  EXPECT_EQ(pics[2], (PicCall{PicStaminaBar, 0, 5, 400}));
-  for (std::size_t i = 3; i < 7; ++i) EXPECT_EQ(pics[i].pattern, 1);
-  EXPECT_EQ(pics[7], (PicCall{PicLives, 0, 310, 410}));
-  const std::size_t pikori = IndexOf(pics, PicPikori);
-  const std::size_t creature = IndexOf(pics, PicPacken);
-  ASSERT_LT(pikori, pics.size());
-  EXPECT_GT(pikori, 7u);
-  EXPECT_GT(creature, pikori);
-  EXPECT_EQ(pics.size(), creature + 2);
-  EXPECT_EQ(pics.back(), (PicCall{PicFruit, 4, s.PlayerX, s.PlayerY - 20}));
+  const std::vector<std::string> draws = rec.Draws();
+  // white under the backdrop, the backdrop, the bar (upkeep has made it 4 of
+  // 4), one life icon on the even beat; then the timeline; the creature in
+  // its first walk pose and its stuck fruit last
+  ASSERT_GE(draws.size(), 12u);
+  EXPECT_THAT(std::vector<std::string>(draws.begin(), draws.begin() + 9),
+              ElementsAre(R"(["fill",255,255,255])", R"(["pic",0,0,0,0])",
+                          R"(["pic",2,0,0,400])", R"(["pic",2,0,5,400])",
+                          R"(["pic",2,1,1,400])", R"(["pic",2,1,2,400])",
+                          R"(["pic",2,1,3,400])", R"(["pic",2,1,4,400])",
+                          R"(["pic",5,0,310,410])"));
+  EXPECT_THAT(std::vector<std::string>(draws.end() - 2, draws.end()),
+              ElementsAre(R"(["pic",1,0,180,360])", R"(["pic",3,4,180,340])"));
+  // pikori at 370 - 10 * (1500 mod 40) = 170, drawn by the timeline in between
+  const std::ptrdiff_t pikori =
+      std::find(draws.begin(), draws.end(), R"(["pic",13,0,170,20])") - draws.begin();
+  EXPECT_GE(pikori, 9);
+  EXPECT_LT(pikori, std::ssize(draws) - 2);
   // the stuck fruit aged before upkeep, and counted
   EXPECT_EQ(s.StuckAge[2], 4);
   EXPECT_EQ(s.StuckCount, 1);
@@ -69,11 +63,12 @@ TEST_F(PlayFrameTest, LandedHomingFruitEndsTheGameInTheSameFrame) {
   s.Score = 0;
   PlayFrame(g);
   EXPECT_EQ(s.Lives, -1);
-  EXPECT_EQ(s.StaminaMax, 200);
+  EXPECT_EQ(s.StaminaMax, 200);  // 79 - 30 is below 50: back to 200 for a life
   EXPECT_EQ(s.Scene, SceneGameOver);
   EXPECT_EQ(s.Transition, TransitionShutter);
-  EXPECT_EQ(s.Score, 2500 * 10 + 200 * 50);
-  EXPECT_EQ(Sounds(), (std::vector<int>{SoundShutter}));
+  EXPECT_EQ(s.Score, 35000);  // game over at 2500: 10 * 2500 + 50 * 200
+  EXPECT_THAT(rec.Sounds(), ElementsAre(std::to_string(SoundShutter)));
+  EXPECT_THAT(rec.Music(), ElementsAre(R"(["notify",false])", R"(["stop"])", R"(["close"])"));
 }
 
 TEST_F(PlayFrameTest, EatingThroughAWholeFrame) {
@@ -82,14 +77,15 @@ TEST_F(PlayFrameTest, EatingThroughAWholeFrame) {
   s.FruitActive[50] = 1;
   s.FruitX[50] = 180;
   s.FruitY[50] = 350;  // moves to 355, inside the eat window
-  Hold(InputButton1);
+  g.input = InputButton1;
   PlayFrame(g);
   EXPECT_EQ(s.PlayerPattern, 3);
   EXPECT_EQ(s.EatenCount, 1);
-  EXPECT_EQ(s.Score, 6 + 1100);
-  EXPECT_EQ(s.StaminaMax, 103);
+  EXPECT_EQ(s.Score, 1106);      // the first fruit's 1 * 2 * 3, and the clock 1100
+  EXPECT_EQ(s.StaminaMax, 103);  // each fruit adds 3 up to 2399
   EXPECT_EQ(s.FruitActive[50], 0);
-  EXPECT_EQ(Sounds(), (std::vector<int>{SoundEat}));
+  EXPECT_THAT(rec.Sounds(), ElementsAre(std::to_string(SoundEat)));
+  EXPECT_THAT(rec.Pics(PicGetSign), ElementsAre(R"(["pic",4,0,150,175])"));
 }
 
 // ---- a whole stage ----
@@ -99,33 +95,18 @@ struct StageRun {
   int frames = 0;
 };
 
-// Runs play frames from the start of a stage until the scene leaves play or
+// Runs whole ticks from the start of a stage until the scene leaves play or
 // 3350 frames have run, with the input chosen per frame.
 template <typename InputOf>
 StageRun RunStage(InputOf input_of) {
-  RecordingObserver log;
-  Surface surface;
-  const ImageList list = PlaceholderPictures();
-  WaveList wave(nullptr, SoundCount);
-  Player player(nullptr);
-  Game g;
-  g.surface = &surface;
-  g.list = &list;
-  g.wave = &wave;
-  g.player = &player;
+  Game g{PlaceholderPictures()};
   StartOfStage(g.s);
   StageRun run;
   while (g.s.Scene == ScenePlay && run.frames < 3350) {
     g.input = input_of(run.frames + 1);
     // the facing and the take-off of every tick come before the frame
-    if (g.Held(InputLeft)) g.s.FacingLeft = 1;
-    if (g.Held(InputRight)) g.s.FacingLeft = 0;
-    if (g.Held(InputUp) && g.s.Jumping == 0) {
-      g.s.Jumping = 1;
-      g.s.JumpSpeed = 15;
-      Add(g.s.Stamina, -30);
-    }
-    PlayFrame(g);
+    RunTick(g);
+    g.audio.Clear();
     ++run.frames;
   }
   run.end = g.s;

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
-#include "support/stage_fixture.h"
+#include "stage_fixture.h"
 
 namespace pakumo::stage_test {
 namespace {
@@ -19,6 +23,11 @@ struct UpkeepCase {
   int stamina, capacity, stuck;
   int stamina_after, capacity_after;
 };
+
+void PrintTo(const UpkeepCase& c, std::ostream* os) {
+  *os << c.name << ": stamina " << c.stamina << " of " << c.capacity << ", " << c.stuck
+      << " stuck";
+}
 
 class StaminaUpkeepTest : public StageTest, public ::testing::WithParamInterface<UpkeepCase> {};
 
@@ -53,30 +62,44 @@ TEST_F(PlayerTest, BarDrawsCapsThenFilledUpThenEmptyDown) {
   g.s.Stamina = 3;
   g.s.StaminaMax = 5;
   DrawStaminaBar(g);
-  const std::vector<PicCall> expected = {
-      {PicStaminaBar, 0, 0, 400}, {PicStaminaBar, 0, 6, 400}, {PicStaminaBar, 1, 1, 400}, {PicStaminaBar, 1, 2, 400},
-      {PicStaminaBar, 1, 3, 400}, {PicStaminaBar, 2, 5, 400}, {PicStaminaBar, 2, 4, 400},
-  };
-  EXPECT_EQ(Pics(), expected);
+  EXPECT_THAT(rec.Draws(),
+              ElementsAre(R"(["pic",2,0,0,400])", R"(["pic",2,0,6,400])",  // the caps
+                          R"(["pic",2,1,1,400])", R"(["pic",2,1,2,400])", R"(["pic",2,1,3,400])",
+                          R"(["pic",2,2,5,400])", R"(["pic",2,2,4,400])"));
+}
+
+// How many columns of the bar show one pattern (0 cap, 1 filled, 2 empty).
+int BarColumns(const std::vector<std::string>& draws, int pattern) {
+  const std::string head = R"(["pic",2,)" + std::to_string(pattern) + ",";
+  return static_cast<int>(std::count_if(draws.begin(), draws.end(), [&](const std::string& d) {
+    return d.starts_with(head);
+  }));
 }
 
 TEST_F(PlayerTest, BarAtTheExtremes) {
   struct Case {
     int stamina, filled, empty;
+    const char* third;  // the first column after the two caps
+    const char* last;
   };
-  for (const Case c : {Case{0, 0, 100}, Case{100, 100, 0}}) {
-    ClearLog();
+  const Case cases[] = {
+      {0, 0, 100, R"(["pic",2,2,100,400])", R"(["pic",2,2,1,400])"},
+      {100, 100, 0, R"(["pic",2,1,1,400])", R"(["pic",2,1,100,400])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stamina);
+    rec.Clear();
     g.s.Stamina = static_cast<std::int16_t>(c.stamina);
     g.s.StaminaMax = 100;
     DrawStaminaBar(g);
-    int filled = 0, empty = 0, caps = 0;
-    for (const PicCall& p : Pics(PicStaminaBar)) {
-      (p.pattern == 0 ? caps : p.pattern == 1 ? filled : empty)++;
-    }
-    EXPECT_EQ(caps, 2) << c.stamina;
-    EXPECT_EQ(filled, c.filled) << c.stamina;
-    EXPECT_EQ(empty, c.empty) << c.stamina;
-    EXPECT_EQ(Pics(PicStaminaBar)[1], (PicCall{PicStaminaBar, 0, 101, 400}));
+    const std::vector<std::string> draws = rec.Draws();
+    ASSERT_EQ(draws.size(), 102u);
+    EXPECT_EQ(BarColumns(draws, 0), 2);
+    EXPECT_EQ(BarColumns(draws, 1), c.filled);
+    EXPECT_EQ(BarColumns(draws, 2), c.empty);
+    EXPECT_EQ(draws[1], R"(["pic",2,0,101,400])");
+    EXPECT_EQ(draws[2], c.third);
+    EXPECT_EQ(draws.back(), c.last);
   }
 }
 
@@ -89,6 +112,11 @@ struct StepCase {
   int pattern, stamina_after, exhausted_after, x_after;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << c.name << ": input " << c.input << ", facing " << (c.facing_left ? "left" : "right")
+      << ", stamina " << c.stamina << (c.exhausted ? ", exhausted" : "");
+}
+
 class PlayerStepTest : public StageTest, public ::testing::WithParamInterface<StepCase> {};
 
 // On tick 7 the walk pose is 1; the creature starts at x 200.
@@ -99,7 +127,7 @@ TEST_P(PlayerStepTest, PoseCostsAndMovement) {
   g.s.FacingLeft = static_cast<std::int16_t>(c.facing_left);
   g.s.Stamina = static_cast<std::int16_t>(c.stamina);
   g.s.Exhausted = static_cast<std::uint8_t>(c.exhausted);
-  Hold(c.input);
+  g.input = c.input;
   PlayerStep(g);
   EXPECT_EQ(g.s.PlayerPattern, c.pattern);
   EXPECT_EQ(g.s.Stamina, c.stamina_after);
@@ -135,19 +163,23 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"left_and_right_dashing", Left | Right | Dash, 0, 50, 0, 1, 35, 0, 200}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Five ticks each of 0, 1, 2, 1 facing right; 4, 5, 6, 5 facing left.
 TEST_F(PlayerTest, WalkCycleRunsOnTheClock) {
   struct Case {
-    int tick, pose;
+    int tick, facing_right, facing_left;
   };
-  const Case cases[] = {{1, 0}, {4, 0}, {5, 1}, {9, 1}, {10, 2}, {14, 2},
-                        {15, 1}, {19, 1}, {20, 0}, {25, 1}, {3349, 1}};
+  const Case cases[] = {{1, 0, 4},  {4, 0, 4},  {5, 1, 5},  {9, 1, 5},
+                        {10, 2, 6}, {14, 2, 6}, {15, 1, 5}, {19, 1, 5},
+                        {20, 0, 4}, {25, 1, 5}, {3349, 1, 5}};
   for (const Case& c : cases) {
-    for (int facing_left : {0, 1}) {
-      g.s.SceneTick = static_cast<std::int16_t>(c.tick);
-      g.s.FacingLeft = static_cast<std::int16_t>(facing_left);
-      PlayerStep(g);
-      EXPECT_EQ(g.s.PlayerPattern, c.pose + 4 * facing_left) << "tick " << c.tick;
-    }
+    SCOPED_TRACE(c.tick);
+    g.s.SceneTick = static_cast<std::int16_t>(c.tick);
+    g.s.FacingLeft = 0;
+    PlayerStep(g);
+    EXPECT_EQ(g.s.PlayerPattern, c.facing_right);
+    g.s.FacingLeft = 1;
+    PlayerStep(g);
+    EXPECT_EQ(g.s.PlayerPattern, c.facing_left);
   }
 }
 
@@ -182,7 +214,7 @@ TEST_F(PlayerTest, WalkingGoesOnDuringAJump) {
   g.s.Jumping = 1;
   g.s.JumpSpeed = 15;
   g.s.Stamina = 50;
-  Hold(Right | Dash);
+  g.input = Right | Dash;
   PlayerStep(g);
   EXPECT_EQ(g.s.PlayerY, 345);
   EXPECT_EQ(g.s.PlayerX, 200);
@@ -202,11 +234,12 @@ TEST_F(PlayerTest, WrapsAroundTheSideEdges) {
       {-4, Left | Dash, 379},    {374, Right, 379},        {360, Right | Dash, -19},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
     g.s.PlayerX = static_cast<std::int16_t>(c.x);
     g.s.Stamina = 50;
-    Hold(c.input);
+    g.input = c.input;
     PlayerStep(g);
-    EXPECT_EQ(g.s.PlayerX, c.x_after) << "from " << c.x;
+    EXPECT_EQ(g.s.PlayerX, c.x_after);
   }
 }
 
@@ -215,7 +248,7 @@ TEST_F(PlayerTest, DrawsThePoseAtThePosition) {
   g.s.PlayerX = -19;
   g.s.PlayerY = 250;
   DrawPlayer(g);
-  EXPECT_EQ(Pics(), (std::vector<PicCall>{{PicPacken, 7, -19, 250}}));
+  EXPECT_THAT(rec.Draws(), ElementsAre(R"(["pic",1,7,-19,250])"));
 }
 
 }  // namespace

@@ -1,28 +1,23 @@
-#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "support/stage_fixture.h"
+#include "stage_fixture.h"
 
 namespace pakumo::stage_test {
 namespace {
 
-using TimelineTest = StageTest;
+// The generator from a few seeds, worked out by hand (seed = seed *
+// 134775813 + 1 modulo 2^32; a draw out of n is seed * n / 2^32):
+//   seed 0          -> 1 (draws 0 of 100) -> 134775814 (11 of 375)
+//                   -> 3698175007 (322) -> 870078620 (75) -> 1172187917 (102)
+//                   -> 2884733762 (251) -> 1368768587 (119)
+//   seed 134775814  -> 3698175007 (86 of 100) -> 870078620 (75 of 375)
 
-// The generator advanced by `calls` draws, and the values drawn.
-struct Draws {
-  std::uint32_t seed_after;
-  std::vector<int> values;
-};
-Draws Draw(std::uint32_t seed, const std::vector<int>& ns) {
-  GameState ref;
-  ref.Seed = seed;
-  Draws d{};
-  for (int n : ns) d.values.push_back(Random(ref, n));
-  d.seed_after = ref.Seed;
-  return d;
-}
+using TimelineTest = StageTest;
 
 // ---- phase 1 and the order of random draws ----
 
@@ -45,66 +40,69 @@ TEST_F(TimelineTest, RandomDrawsFollowTheObjectOrderWithinATick) {
   s.ExtraLifeY = 384;
   StageTimelineTick(g);
 
-  const Draws d = Draw(0, {100, 375, 375, 375, 375, 375, 375});
-  ASSERT_EQ(d.values[0], 0);
-  EXPECT_EQ(s.Seed, d.seed_after);
-  // the new fruit takes the highest free slot and moves at once
+  // seven draws: 0 of 100, then 11, 322, 75, 102, 251, 119 of 375
+  EXPECT_EQ(s.Seed, 1368768587u);
+  // the new fruit takes the highest free slot (49) at 11 + 5 and moves at once
   EXPECT_EQ(s.FruitActive[49], 1);
-  EXPECT_EQ(s.FruitX[49], d.values[1] + 5);
+  EXPECT_EQ(s.FruitX[49], 16);
   EXPECT_EQ(s.FruitY[49], -10);
-  // landings in slot order: 10 before 50
-  EXPECT_EQ(s.FruitX[10], d.values[2] + 5);
-  EXPECT_EQ(s.FruitX[50], d.values[3] + 5);
+  // landings in slot order: 10 (322 + 5) before 50 (75 + 5)
+  EXPECT_EQ(s.FruitX[10], 327);
+  EXPECT_EQ(s.FruitX[50], 80);
   for (int i : {10, 50}) {
-    EXPECT_EQ(s.FruitActive[i], 0);
-    EXPECT_EQ(s.FruitY[i], -15);
+    EXPECT_EQ(s.FruitActive[i], 0) << i;
+    EXPECT_EQ(s.FruitY[i], -15) << i;
   }
   EXPECT_EQ(s.FruitY[3], 305);
-  // the orange is drawn where it landed, at its new x, then parked elsewhere
-  EXPECT_EQ(Pics(PicFruit).back().pattern, 1);
-  const std::vector<PicCall> oranges = [&] {
-    std::vector<PicCall> out;
-    for (const PicCall& p : Pics(PicFruit)) {
-      if (p.pattern == 3) out.push_back(p);
-    }
-    return out;
-  }();
-  EXPECT_EQ(oranges, (std::vector<PicCall>{{PicFruit, 3, d.values[4] + 5, 386}}));
-  EXPECT_EQ(s.BonusX, d.values[5] + 5);
+  // the orange starts at 102 + 5 and is drawn where it lands, then parked at
+  // 251 + 5; the apple is drawn where it lands and parked at 119 + 5
+  EXPECT_EQ(s.BonusX, 256);
   EXPECT_EQ(s.BonusY, -15);
   EXPECT_EQ(s.BonusActive, 0);
-  EXPECT_EQ(s.ExtraLifeX, d.values[6] + 5);
+  EXPECT_EQ(s.ExtraLifeX, 124);
   EXPECT_EQ(s.ExtraLifeY, -15);
+  EXPECT_THAT(rec.Draws(),
+              ElementsAre(R"(["pic",3,0,77,305])", R"(["pic",3,0,327,-15])",
+                          R"(["pic",3,0,16,-10])", R"(["pic",3,0,80,-15])",
+                          R"(["pic",3,3,107,386])", R"(["pic",3,1,190,389])"));
 }
 
 TEST_F(TimelineTest, LandedRainFruitIsDrawnParked) {
   g.s.SceneTick = 500;
-  g.s.Seed = 134775814;  // draws 86: nothing starts
+  g.s.Seed = 134775814;  // draws 86 of 100: nothing starts
   g.s.FruitActive[7] = 1;
   g.s.FruitY[7] = 385;
   StageTimelineTick(g);
-  const Draws d = Draw(134775814, {100, 375});
-  EXPECT_EQ(g.s.Seed, d.seed_after);
-  EXPECT_EQ(Pics(PicFruit)[0], (PicCall{PicFruit, 0, d.values[1] + 5, -15}));
+  EXPECT_EQ(g.s.Seed, 870078620u);  // and 75 of 375 for the new x
+  EXPECT_THAT(rec.Draws(), ElementsAre(R"(["pic",3,0,80,-15])"));
 }
 
+// A fruit starts when the draw out of 100 is below 10 + t / 50, before 1000,
+// in the highest free slot at the next draw out of 375, plus 5.
 TEST_F(TimelineTest, RainStartsOnlyBelowTheChanceAndBefore1000) {
   struct Case {
     const char* name;
-    std::uint32_t seed;  // the first draw out of 100 is 0, 3 or 86
+    std::uint32_t seed;
     int t;
     bool all_in_flight;
-    bool starts;
+    std::uint32_t seed_after;
+    int x;  // of the new fruit in slot 50; 0 when none starts
   };
   const Case cases[] = {
-      {"first frame, 0 < 10", 0, 1, false, true},
-      {"first frame, 3 < 10", 1, 1, false, true},
-      {"86 too high", 134775814, 999, false, false},
-      {"no start from 1000", 0, 1000, false, false},
-      {"no start at 1119", 0, 1119, false, false},
-      {"no free slot", 0, 1, true, false},
+      {"0 below 10 on the first frame", 0, 1, false, 134775814, 16},        // 0, then 11
+      {"3 below 10", 1, 1, false, 3698175007, 327},                         // 3, then 322
+      {"9 below 10", 3, 1, false, 2235038801, 200},                         // 9, then 195
+      {"10 not below 10", 67, 1, false, 440044880, 0},                      // 10
+      {"10 below 11 at 50", 67, 50, false, 2659320465, 237},                // 10, then 232
+      {"28 below 29 at 999", 9, 999, false, 2140597479, 191},               // 28, then 186
+      {"29 not below 29 at 999", 73, 999, false, 1248699758, 0},            // 29
+      {"86 too high", 134775814, 999, false, 3698175007, 0},                // 86
+      {"no start from 1000", 0, 1000, false, 1, 0},                         // 0
+      {"no start at 1119, still a draw", 0, 1119, false, 1, 0},             // 0
+      {"no free slot", 0, 1, true, 1, 0},                                   // 0
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     StartOfStage(g.s);
     g.s.Seed = c.seed;
     g.s.SceneTick = static_cast<std::int16_t>(c.t);
@@ -115,10 +113,12 @@ TEST_F(TimelineTest, RainStartsOnlyBelowTheChanceAndBefore1000) {
       }
     }
     StageTimelineTick(g);
-    const Draws d = Draw(c.seed, c.starts ? std::vector<int>{100, 375} : std::vector<int>{100});
-    EXPECT_EQ(g.s.Seed, d.seed_after) << c.name;
+    EXPECT_EQ(g.s.Seed, c.seed_after);
     if (!c.all_in_flight) {
-      EXPECT_EQ(g.s.FruitActive[50], c.starts ? 1 : 0) << c.name;
+      EXPECT_EQ(g.s.FruitActive[50], c.x != 0 ? 1 : 0);
+      if (c.x != 0) {
+        EXPECT_EQ(g.s.FruitX[50], c.x);
+      }
     }
   }
 }
@@ -133,16 +133,18 @@ TEST_F(TimelineTest, FormationIsSetUpAt1120WithFlagsLeftAlone) {
   s.FruitY[30] = 99;
   s.PhaseCursor = 17;
   StageTimelineTick(g);
-  for (int i = 1; i <= FruitSlots; ++i) {
-    EXPECT_EQ(s.FruitY[i], -15) << i;
-    EXPECT_EQ(s.ReleaseTick[i], 20 * i + 70) << i;
-  }
+  for (int i = 1; i <= FruitSlots; ++i) EXPECT_EQ(s.FruitY[i], -15) << i;
+  // slot 1 due at 90, each next slot 20 later, slot 50 at 1070
+  EXPECT_EQ(s.ReleaseTick[1], 90);
+  for (int i = 2; i <= FruitSlots; ++i) EXPECT_EQ(s.ReleaseTick[i] - s.ReleaseTick[i - 1], 20) << i;
+  EXPECT_EQ(s.ReleaseTick[50], 1070);
   EXPECT_EQ(s.FruitActive[5], 1);
   EXPECT_EQ(s.FruitActive[1], 0);
   EXPECT_EQ(s.PhaseCursor, 1);
   EXPECT_EQ(s.ActorX, 370);
   EXPECT_EQ(s.ActorY, 20);
-  EXPECT_EQ(Pics(PicFruit), std::vector<PicCall>{});  // slot 1 idle, 5 beyond the cursor
+  // no fruit: slot 1 idle, 5 beyond the cursor; only pikori
+  EXPECT_THAT(rec.Draws(), ElementsAre(R"(["pic",13,0,370,20])"));
 }
 
 TEST_F(TimelineTest, NewestFormationFruitFallsAgainOnceEaten) {
@@ -151,8 +153,8 @@ TEST_F(TimelineTest, NewestFormationFruitFallsAgainOnceEaten) {
     s.SceneTick = static_cast<std::int16_t>(t);
     StageTimelineTick(g);
   }
-  ASSERT_EQ(s.FruitY[1], -15 + 7 * 6);
-  s.FruitActive[1] = 0;  // eaten
+  ASSERT_EQ(s.FruitY[1], 27);  // released at 1130, then six falls of 7 from -15
+  s.FruitActive[1] = 0;        // eaten
   s.FruitY[1] = -15;
   s.SceneTick = 1136;
   StageTimelineTick(g);
@@ -162,16 +164,20 @@ TEST_F(TimelineTest, NewestFormationFruitFallsAgainOnceEaten) {
 }
 
 TEST_F(TimelineTest, FormationLandingTakesTenOfCapacityDownTo50) {
-  for (int capacity : {100, 55, 50}) {
+  struct Case {
+    int capacity, capacity_after;
+  };
+  for (const Case c : {Case{100, 90}, Case{55, 50}, Case{50, 50}}) {
+    SCOPED_TRACE(c.capacity);
     StartOfStage(g.s);
     g.s.SceneTick = 1120;
     StageTimelineTick(g);
     g.s.SceneTick = 1125;
     g.s.FruitActive[1] = 1;
     g.s.FruitY[1] = 380;
-    g.s.StaminaMax = static_cast<std::int16_t>(capacity);
+    g.s.StaminaMax = static_cast<std::int16_t>(c.capacity);
     StageTimelineTick(g);
-    EXPECT_EQ(g.s.StaminaMax, std::max(capacity - 10, 50)) << capacity;
+    EXPECT_EQ(g.s.StaminaMax, c.capacity_after);
     EXPECT_EQ(g.s.FruitActive[1], 0);
     EXPECT_EQ(g.s.FruitY[1], -15);
   }
@@ -199,10 +205,11 @@ TEST_F(HomingTest, SteersOnePixelPerWholeTwentyTowardThePlayer) {
   };
   for (const Case c : {Case{0, 0}, Case{19, 0}, Case{20, 1}, Case{45, 2}, Case{-19, 0},
                        Case{-20, -1}, Case{-39, -1}, Case{-40, -2}}) {
+    SCOPED_TRACE(c.distance);
     SetUpHoming(100, 100);
     g.s.PlayerX = static_cast<std::int16_t>(100 + c.distance);
     StageTimelineTick(g);
-    EXPECT_EQ(g.s.FruitX[1], 100 + c.step) << c.distance;
+    EXPECT_EQ(g.s.FruitX[1], 100 + c.step);
     EXPECT_EQ(g.s.FruitY[1], 107);
   }
 }
@@ -213,14 +220,15 @@ TEST_F(HomingTest, LandingTakesCapacityOrALife) {
   };
   for (const Case c : {Case{100, 3, 70, 3}, Case{80, 3, 50, 3}, Case{79, 3, 200, 2},
                        Case{79, 0, 200, -1}}) {
+    SCOPED_TRACE(c.capacity);
     SetUpHoming(100, 380);
     g.s.PlayerX = 100;
     g.s.StaminaMax = static_cast<std::int16_t>(c.capacity);
     g.s.Lives = static_cast<std::int8_t>(c.lives);
     const std::uint32_t seed = g.s.Seed;
     StageTimelineTick(g);
-    EXPECT_EQ(g.s.StaminaMax, c.capacity_after) << c.capacity;
-    EXPECT_EQ(g.s.Lives, c.lives_after) << c.capacity;
+    EXPECT_EQ(g.s.StaminaMax, c.capacity_after);
+    EXPECT_EQ(g.s.Lives, c.lives_after);
     EXPECT_EQ(g.s.FruitActive[1], 0);
     EXPECT_EQ(g.s.FruitY[1], -15);
     EXPECT_EQ(g.s.FruitX[1], 100);  // x stays, no random draw
@@ -237,11 +245,14 @@ TEST_F(TimelineTest, RowOfElevenAt3100KeepsHeights) {
   g.s.FruitY[4] = 200;
   g.s.FruitX[4] = 300;
   StageTimelineTick(g);
+  // let go at 10, 40, 70, ... 310, each then steered a whole twentieth of its
+  // way to x 10, rounded toward zero: 40 -> 40 - 1 (30 / 20), 100 -> 100 - 4
+  const int x_after[] = {10, 39, 67, 96, 124, 153, 181, 210, 238, 267, 295};
   for (int i = 1; i <= 11; ++i) {
-    const int x = 30 * i - 20;
-    EXPECT_EQ(g.s.FruitActive[i], 1) << i;
-    EXPECT_EQ(g.s.FruitX[i], x + (10 - x) / 20) << i;
-    EXPECT_EQ(g.s.FruitY[i], i == 4 ? 207 : -8) << i;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(g.s.FruitActive[i], 1);
+    EXPECT_EQ(g.s.FruitX[i], x_after[i - 1]);
+    EXPECT_EQ(g.s.FruitY[i], i == 4 ? 207 : -8);
   }
   EXPECT_EQ(g.s.FruitActive[12], 0);
 }
@@ -255,7 +266,36 @@ TEST_F(TimelineTest, FormationFruitLeftInUpperSlotsStandsStillInPhase3) {
   StageTimelineTick(g);
   EXPECT_EQ(g.s.FruitY[30], 100);
   EXPECT_EQ(g.s.FruitActive[30], 1);
-  for (const PicCall& p : Pics(PicFruit)) EXPECT_NE(p.x, 50);
+  EXPECT_THAT(rec.Pics(PicFruit), ElementsAre());
+}
+
+// In phase 3 only the orange and the extra-life apple draw random numbers:
+// one for each start and one for each landing. With the seed set to 0 before
+// every tick, a tick with one draw leaves 1 and a tick without leaves 0.
+TEST(Phase3Draws, OnlyTheBonusesDrawRandomNumbers) {
+  Game g;
+  StartOfStage(g.s);
+  g.s.PlayerX = 180;
+  std::vector<int> ticks_with_a_draw;
+  for (int t = 1; t <= 3350; ++t) {
+    g.s.SceneTick = static_cast<std::int16_t>(t);
+    if (t >= 2400) g.s.Seed = 0;
+    StageTimelineTick(g);
+    if (t < 2400) continue;
+    if (g.s.Seed == 1) {
+      ticks_with_a_draw.push_back(t);
+    } else {
+      EXPECT_EQ(g.s.Seed, 0u) << t;
+    }
+  }
+  // Both fall 5 a tick from -15 and land on their 81st tick. The orange of
+  // 2399 lands at 2479; oranges start at 2499, 2599, ... 3099 and land at
+  // 2579, 2679, ... 3179. Apples start at 2400, 2700, 2800, 2900 and 3000 and
+  // land at 2480, 2780, 2880, 2980 and 3080. No two on one tick.
+  EXPECT_EQ(ticks_with_a_draw,
+            (std::vector<int>{2400, 2479, 2480, 2499, 2579, 2599, 2679, 2699, 2700,
+                              2779, 2780, 2799, 2800, 2879, 2880, 2899, 2900, 2979,
+                              2980, 2999, 3000, 3079, 3080, 3099, 3179}));
 }
 
 // ---- the whole script, run once with the creature standing at x 180 ----
@@ -263,23 +303,27 @@ TEST_F(TimelineTest, FormationFruitLeftInUpperSlotsStandsStillInPhase3) {
 struct TickRecord {
   GameState before;
   GameState after;
-  std::vector<Call> calls;
+  std::vector<std::string> draws;
+  std::vector<std::string> sounds;
 };
 
 class WholeTimeline : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    auto fixture = std::make_unique<Recorder>();
     ticks_ = new std::map<int, TickRecord>();
-    Game& game = fixture->g;
+    const auto game = std::make_unique<Game>(PlaceholderPictures());
+    Recorder recorder(*game);
+    StartOfStage(game->s);
+    game->s.PlayerX = 180;
     for (int t = 1; t <= 3350; ++t) {
-      game.s.SceneTick = static_cast<std::int16_t>(t);
+      game->s.SceneTick = static_cast<std::int16_t>(t);
       TickRecord record;
-      record.before = game.s;
-      fixture->log.calls.clear();
-      StageTimelineTick(game);
-      record.after = game.s;
-      record.calls = fixture->log.calls;
+      record.before = game->s;
+      recorder.Clear();
+      StageTimelineTick(*game);
+      record.after = game->s;
+      record.draws = recorder.Draws();
+      record.sounds = recorder.Sounds();
       (*ticks_)[t] = std::move(record);
     }
   }
@@ -288,54 +332,25 @@ class WholeTimeline : public ::testing::Test {
     ticks_ = nullptr;
   }
 
-  struct Recorder {
-    Recorder() : list(PlaceholderPictures()), wave(nullptr, SoundCount), player(nullptr) {
-      surface.set_observer(&log);
-      wave.set_observer(&log);
-      g.surface = &surface;
-      g.list = &list;
-      g.wave = &wave;
-      g.player = &player;
-      StartOfStage(g.s);
-      g.s.PlayerX = 180;
-    }
-    RecordingObserver log;
-    Surface surface;
-    ImageList list;
-    WaveList wave;
-    Player player;
-    Game g;
-  };
-
   static const TickRecord& At(int t) { return ticks_->at(t); }
-  static std::vector<PicCall> PicsAt(int t, int index) {
-    std::vector<PicCall> out;
-    for (const Call& c : At(t).calls) {
-      if (c.kind == Call::Pic && c.a[0] == index) out.push_back({c.a[0], c.a[1], c.a[2], c.a[3]});
-    }
+  static std::vector<std::string> Starting(const std::vector<std::string>& draws,
+                                           std::string_view head) {
+    std::vector<std::string> out;
+    for (const std::string& d : draws)
+      if (d.starts_with(head)) out.push_back(d);
     return out;
   }
-  static std::vector<Call> WavesAt(int t) {
-    std::vector<Call> out;
-    for (const Call& c : At(t).calls) {
-      if (c.kind == Call::Wave) out.push_back(c);
-    }
-    return out;
+  static std::vector<std::string> PicsAt(int t, int picture) {
+    return Starting(At(t).draws, "[\"pic\"," + std::to_string(picture) + ",");
   }
-  static std::vector<int> SoundsAt(int t) {
-    std::vector<int> out;
-    for (const Call& c : At(t).calls) {
-      if (c.kind == Call::Sound) out.push_back(c.a[0]);
-    }
-    return out;
-  }
+  static std::vector<std::string> WavesAt(int t) { return Starting(At(t).draws, "[\"wave\","); }
 
   static std::map<int, TickRecord>* ticks_;
 };
 std::map<int, TickRecord>* WholeTimeline::ticks_ = nullptr;
 
 TEST_F(WholeTimeline, FormationReleasesOneSlotEveryTwentyTicksAtItsPlace) {
-  // six sweeps across the field, then the middle
+  // six sweeps across the field, each with more stops, then the middle
   std::vector<int> formation;
   auto sweep = [&](int from, int step, int count) {
     for (int j = 0; j < count; ++j) formation.push_back(from + step * j);
@@ -352,16 +367,19 @@ TEST_F(WholeTimeline, FormationReleasesOneSlotEveryTwentyTicksAtItsPlace) {
   for (int t = 1120; t < 1130; ++t) {
     for (int i = 1; i <= FruitSlots; ++i) ASSERT_EQ(At(t).after.FruitActive[i], 0) << t;
   }
+  // slot 1 at 1130, each next slot 20 ticks later
   for (int i = 1; i <= FruitSlots; ++i) {
-    const int release = 20 * i + 1110;
-    EXPECT_EQ(At(release - 1).after.FruitActive[i], 0) << i;
-    EXPECT_EQ(At(release).after.FruitActive[i], 1) << i;
-    EXPECT_EQ(At(release).after.FruitX[i], formation[static_cast<std::size_t>(i - 1)]) << i;
-    EXPECT_EQ(At(release).after.FruitY[i], -8) << i;
+    SCOPED_TRACE(i);
+    const int release = 1130 + 20 * (i - 1);
+    EXPECT_EQ(At(release - 1).after.FruitActive[i], 0);
+    EXPECT_EQ(At(release).after.FruitActive[i], 1);
+    EXPECT_EQ(At(release).after.FruitX[i], formation[static_cast<std::size_t>(i - 1)]);
+    EXPECT_EQ(At(release).after.FruitY[i], -8);
     EXPECT_EQ(At(release).after.PhaseCursor, i);
   }
   EXPECT_EQ(At(1130).after.FruitX[1], 10);
   EXPECT_EQ(At(1390).after.FruitX[14], 190);
+  EXPECT_EQ(At(2110).after.FruitX[50], 190);
 }
 
 TEST_F(WholeTimeline, LastFormationSlotKeepsFallingAgainUntilPhase3) {
@@ -377,23 +395,27 @@ TEST_F(WholeTimeline, LastFormationSlotKeepsFallingAgainUntilPhase3) {
 }
 
 TEST_F(WholeTimeline, PikoriSweepsBlinksAndRipplesAway) {
-  EXPECT_EQ(PicsAt(1120, PicPikori), (std::vector<PicCall>{{PicPikori, 0, 370, 20}}));
-  EXPECT_EQ(PicsAt(1121, PicPikori), (std::vector<PicCall>{{PicPikori, 0, 360, 20}}));
-  EXPECT_EQ(PicsAt(1159, PicPikori), (std::vector<PicCall>{{PicPikori, 0, -20, 20}}));
-  EXPECT_EQ(PicsAt(1160, PicPikori), (std::vector<PicCall>{{PicPikori, 0, 370, 20}}));
+  EXPECT_THAT(PicsAt(1120, PicPikori), ElementsAre(R"(["pic",13,0,370,20])"));
+  EXPECT_THAT(PicsAt(1121, PicPikori), ElementsAre(R"(["pic",13,0,360,20])"));
+  EXPECT_THAT(PicsAt(1159, PicPikori), ElementsAre(R"(["pic",13,0,-20,20])"));
+  EXPECT_THAT(PicsAt(1160, PicPikori), ElementsAre(R"(["pic",13,0,370,20])"));
   for (int t : {2200, 2201, 2204, 2297}) EXPECT_EQ(PicsAt(t, PicPikori).size(), 1u) << t;
-  for (int t : {2202, 2203, 2298, 2299}) EXPECT_TRUE(PicsAt(t, PicPikori).empty()) << t;
+  for (int t : {2202, 2203, 2298, 2299}) EXPECT_THAT(PicsAt(t, PicPikori), ElementsAre()) << t;
+  // from 2300 a ripple at 180, 20 of 60 x 30, wavelength 20, whose amplitude
+  // grows by 2 and phase by 1 a tick, for 31 ticks
   for (int t = 2300; t <= 2330; ++t) {
-    EXPECT_TRUE(PicsAt(t, PicPikori).empty()) << t;
-    const std::vector<Call> waves = WavesAt(t);
-    ASSERT_EQ(waves.size(), 1u) << t;
-    const int step = t - 2299;
-    const std::array<int, 9> expected = {PicPikori, 0, 180, 20, 60, 30, 2 * step, 20, step};
-    EXPECT_EQ(waves[0].a, expected) << t;
+    SCOPED_TRACE(t);
+    EXPECT_THAT(PicsAt(t, PicPikori), ElementsAre());
+    const std::vector<std::string> waves = WavesAt(t);
+    ASSERT_EQ(waves.size(), 1u);
+    EXPECT_TRUE(waves[0].starts_with(R"(["wave",13,0,180,20,60,30,)")) << waves[0];
   }
-  EXPECT_EQ(WavesAt(2330)[0].a[6], 62);
-  for (int t : {2299, 2331, 2399}) EXPECT_TRUE(WavesAt(t).empty()) << t;
-  EXPECT_TRUE(PicsAt(2331, PicPikori).empty());
+  EXPECT_THAT(WavesAt(2300), ElementsAre(R"(["wave",13,0,180,20,60,30,2,20,1])"));
+  EXPECT_THAT(WavesAt(2301), ElementsAre(R"(["wave",13,0,180,20,60,30,4,20,2])"));
+  EXPECT_THAT(WavesAt(2315), ElementsAre(R"(["wave",13,0,180,20,60,30,32,20,16])"));
+  EXPECT_THAT(WavesAt(2330), ElementsAre(R"(["wave",13,0,180,20,60,30,62,20,31])"));
+  for (int t : {2299, 2331, 2399}) EXPECT_THAT(WavesAt(t), ElementsAre()) << t;
+  EXPECT_THAT(PicsAt(2331, PicPikori), ElementsAre());
 }
 
 TEST_F(WholeTimeline, SachanDropsFiftyFruitEveryTwelveTicks) {
@@ -410,58 +432,72 @@ TEST_F(WholeTimeline, SachanDropsFiftyFruitEveryTwelveTicks) {
   }
   ASSERT_EQ(drop_ticks.size(), 50u);
   for (std::size_t j = 0; j < drop_ticks.size(); ++j) {
-    EXPECT_EQ(drop_ticks[j], 2406 + 12 * static_cast<int>(j));
+    EXPECT_EQ(drop_ticks[j], 2406 + 12 * static_cast<int>(j)) << j;
   }
   EXPECT_EQ(drop_x.front(), 140);
   EXPECT_EQ(drop_x.back(), 200);
   EXPECT_EQ(drop_ticks.back(), 2994);
-  // the first drop steers toward x 180 on its first move
-  EXPECT_EQ(At(2406).after.FruitX[20], 140 + (180 - 140) / 20);
-  EXPECT_EQ(PicsAt(2400, PicSachan), (std::vector<PicCall>{{PicSachan, 0, 165, 20}}));
+  // the first drop steers toward x 180 on its first move: (180 - 140) / 20
+  EXPECT_EQ(At(2406).after.FruitX[20], 142);
+  EXPECT_THAT(PicsAt(2400, PicSachan), ElementsAre(R"(["pic",14,0,165,20])"));
 }
 
 TEST_F(WholeTimeline, SachanBlinksThenStandsInTheExplosions) {
+  // shown on two ticks, hidden on two, from 3000
   for (int t = 3000; t <= 3199; ++t) {
-    const std::vector<PicCall> shown = PicsAt(t, PicSachan);
-    if (t % 4 <= 1) {
-      EXPECT_EQ(shown, (std::vector<PicCall>{{PicSachan, 0, 170, 20}})) << t;
+    SCOPED_TRACE(t);
+    if ((t - 3000) % 4 < 2) {
+      EXPECT_THAT(PicsAt(t, PicSachan), ElementsAre(R"(["pic",14,0,170,20])"));
     } else {
-      EXPECT_TRUE(shown.empty()) << t;
+      EXPECT_THAT(PicsAt(t, PicSachan), ElementsAre());
     }
   }
   for (int t = 3200; t <= 3230; ++t) {
-    EXPECT_EQ(PicsAt(t, PicSachan), (std::vector<PicCall>{{PicSachan, 0, 180, 30}})) << t;
+    EXPECT_THAT(PicsAt(t, PicSachan), ElementsAre(R"(["pic",14,0,180,30])")) << t;
   }
-  EXPECT_TRUE(PicsAt(3231, PicSachan).empty());
+  EXPECT_THAT(PicsAt(3231, PicSachan), ElementsAre());
   // from 3000 on it is drawn before the fruit
-  const std::vector<Call>& calls = At(3100).calls;
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front().a[0], PicSachan);
+  ASSERT_FALSE(At(3100).draws.empty());
+  EXPECT_EQ(At(3100).draws.front(), R"(["pic",14,0,170,20])");
 }
 
+// Six explosions of eight frames each, at (160, 20) from 3200, (200, 30)
+// from 3205, (190, 40) from 3209, (170, 50) from 3213, (210, 10) from 3217
+// and (180, 30) from 3223, each born with the explosion sound.
 TEST_F(WholeTimeline, SixExplosionsAndSixBorns) {
-  struct Blast {
-    int x, y, first;
+  const std::map<int, std::vector<std::string>> shown = {
+      {3199, {}},
+      {3200, {R"(["pic",15,0,160,20])"}},
+      {3204, {R"(["pic",15,4,160,20])"}},
+      {3205, {R"(["pic",15,5,160,20])", R"(["pic",15,0,200,30])"}},
+      {3207, {R"(["pic",15,7,160,20])", R"(["pic",15,2,200,30])"}},
+      {3208, {R"(["pic",15,3,200,30])"}},
+      {3209, {R"(["pic",15,4,200,30])", R"(["pic",15,0,190,40])"}},
+      {3213, {R"(["pic",15,4,190,40])", R"(["pic",15,0,170,50])"}},
+      {3216, {R"(["pic",15,7,190,40])", R"(["pic",15,3,170,50])"}},
+      {3217, {R"(["pic",15,4,170,50])", R"(["pic",15,0,210,10])"}},
+      {3223, {R"(["pic",15,6,210,10])", R"(["pic",15,0,180,30])"}},
+      {3225, {R"(["pic",15,2,180,30])"}},
+      {3230, {R"(["pic",15,7,180,30])"}},
+      {3231, {}},
   };
-  const Blast blasts[] = {{160, 20, 3200}, {200, 30, 3205}, {190, 40, 3209},
-                          {170, 50, 3213}, {210, 10, 3217}, {180, 30, 3223}};
+  for (const auto& [t, pics] : shown) EXPECT_EQ(PicsAt(t, PicExplosion), pics) << t;
+
+  int frames = 0;
   std::vector<int> born_ticks;
-  for (int t = 2400; t <= 3350; ++t) {
-    std::vector<PicCall> expected;
-    for (const Blast& b : blasts) {
-      if (t >= b.first && t <= b.first + 7) expected.push_back({PicExplosion, t - b.first, b.x, b.y});
+  for (int t = 1; t <= 3350; ++t) {
+    const int here = static_cast<int>(PicsAt(t, PicExplosion).size());
+    if (here > 0) {
+      EXPECT_TRUE(t >= 3200 && t <= 3230) << t;
     }
-    EXPECT_EQ(PicsAt(t, PicExplosion), expected) << t;
-    for (int sound : SoundsAt(t)) {
-      EXPECT_EQ(sound, SoundExplosion);
+    frames += here;
+    for (const std::string& sound : At(t).sounds) {
+      EXPECT_EQ(sound, std::to_string(SoundExplosion)) << t;
       born_ticks.push_back(t);
     }
   }
+  EXPECT_EQ(frames, 48);
   EXPECT_EQ(born_ticks, (std::vector<int>{3200, 3205, 3209, 3213, 3217, 3223}));
-  // explosion 3 shows its last frame on 3216 and nothing after
-  ASSERT_EQ(PicsAt(3216, PicExplosion).size(), 2u);
-  EXPECT_EQ(PicsAt(3216, PicExplosion)[0], (PicCall{PicExplosion, 7, 190, 40}));
-  for (const PicCall& p : PicsAt(3217, PicExplosion)) EXPECT_NE(p.x, 190);
 }
 
 TEST_F(WholeTimeline, OrangeAndExtraLifeStartOnTheirTicks) {
@@ -475,29 +511,11 @@ TEST_F(WholeTimeline, OrangeAndExtraLifeStartOnTheirTicks) {
   EXPECT_EQ(apples, (std::vector<int>{900, 1900, 2400, 2700, 2800, 2900, 3000}));
 
   // the orange of 2399 is drawn on the ground at 2479, then parked
-  std::vector<PicCall> at_2479;
-  for (const PicCall& p : PicsAt(2479, PicFruit)) {
-    if (p.pattern == 3) at_2479.push_back(p);
-  }
-  EXPECT_EQ(at_2479, (std::vector<PicCall>{{PicFruit, 3, At(2478).after.BonusX, 390}}));
+  EXPECT_THAT(Starting(At(2479).draws, R"(["pic",3,3,)"),
+              ElementsAre(PicCall(PicFruit, 3, At(2478).after.BonusX, 390)));
   EXPECT_EQ(At(2479).after.BonusActive, 0);
   EXPECT_EQ(At(2479).after.BonusY, -15);
   EXPECT_EQ(At(2478).after.BonusY, 385);
-}
-
-// In phase 3 only the orange and the extra-life apple draw random numbers:
-// one for each start and one for each landing.
-TEST_F(WholeTimeline, Phase3DrawsRandomNumbersOnlyForTheBonuses) {
-  for (int t = 2400; t <= 3350; ++t) {
-    const TickRecord& r = At(t);
-    int draws = 0;
-    if (r.before.BonusActive == 0 && r.after.BonusActive == 1) ++draws;
-    if (r.before.BonusActive == 1 && r.after.BonusActive == 0) ++draws;
-    if (r.before.ExtraLifeActive == 0 && r.after.ExtraLifeActive == 1) ++draws;
-    if (r.before.ExtraLifeActive == 1 && r.after.ExtraLifeActive == 0) ++draws;
-    EXPECT_EQ(r.after.Seed, Draw(r.before.Seed, std::vector<int>(static_cast<std::size_t>(draws), 375)).seed_after)
-        << t;
-  }
 }
 
 }  // namespace

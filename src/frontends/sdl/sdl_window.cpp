@@ -1,4 +1,4 @@
-#include "frontends/sdl/sdl_desktop.h"
+#include "frontends/sdl/sdl_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,10 +8,10 @@
 
 namespace pakumo {
 
-SdlDesktop::SdlDesktop(bool fullscreen, int scale) : fullscreen_(fullscreen) {
-  int screen_w = 0;
-  int screen_h = 0;
-  ScreenSize(&screen_w, &screen_h);
+SdlWindow::SdlWindow(bool fullscreen, int scale) : fullscreen_(fullscreen) {
+  const ScreenSize screen = Screen();
+  const int screen_w = screen.width;
+  const int screen_h = screen.height;
   if (scale <= 0) {
     // The largest whole scale that fits the usable part of the screen.
     SDL_Rect usable{0, 0, screen_w, screen_h};
@@ -41,37 +41,20 @@ SdlDesktop::SdlDesktop(bool fullscreen, int scale) : fullscreen_(fullscreen) {
   SDL_RenderClear(renderer_);
 }
 
-SdlDesktop::~SdlDesktop() {
+SdlWindow::~SdlWindow() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-void SdlDesktop::ScreenSize(int* width, int* height) const {
+ScreenSize SdlWindow::Screen() const {
   SDL_DisplayMode mode{};
   const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
-  if (SDL_GetDesktopDisplayMode(display, &mode) != 0) {
-    *width = 640;  // the screen mode the game was made for
-    *height = 480;
-    return;
-  }
-  *width = mode.w;
-  *height = mode.h;
+  if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return {640, 480};  // the game's own mode
+  return {mode.w, mode.h};
 }
 
-int SdlDesktop::ScreenWidth() const {
-  int w = 0, h = 0;
-  ScreenSize(&w, &h);
-  return w;
-}
-
-int SdlDesktop::ScreenHeight() const {
-  int w = 0, h = 0;
-  ScreenSize(&w, &h);
-  return h;
-}
-
-void SdlDesktop::PlaceWindow(int left, int top) {
+void SdlWindow::PlaceWindow(int left, int top) {
   left_ = left;
   top_ = top;
   if (fullscreen_ || window_ == nullptr) return;  // the picture covers the screen anyway
@@ -81,19 +64,19 @@ void SdlDesktop::PlaceWindow(int left, int top) {
   SDL_SetWindowPosition(window_, left - (w - SurfaceWidth) / 2, top - (h - SurfaceHeight) / 2);
 }
 
-void SdlDesktop::SetApplicationTitle(std::string_view title) {
+void SdlWindow::SetTitle(std::string_view title) {
   title_.assign(title);
   if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
-void SdlDesktop::HideCursor() { SDL_ShowCursor(SDL_DISABLE); }
+void SdlWindow::HideCursor() { SDL_ShowCursor(SDL_DISABLE); }
 
-void SdlDesktop::HideWindow() {
+void SdlWindow::HideWindow() {
   hidden_ = true;
   if (window_ != nullptr) SDL_HideWindow(window_);
 }
 
-void SdlDesktop::ShowErrorBox(std::string_view message) {
+void SdlWindow::ShowError(std::string_view message) {
   const std::string text(message);
   // Parented to the window only while it shows, so the box stays above it.
   SDL_Window* parent = hidden_ ? nullptr : window_;
@@ -102,14 +85,14 @@ void SdlDesktop::ShowErrorBox(std::string_view message) {
   }
 }
 
-void SdlDesktop::Present(const Surface& surface) {
+void SdlWindow::Present(const Surface& surface) {
   if (texture_ == nullptr) return;
   SDL_UpdateTexture(texture_, nullptr, surface.pixels(),
                     SurfaceWidth * static_cast<int>(sizeof(std::uint32_t)));
   Redraw();
 }
 
-void SdlDesktop::Redraw() {
+void SdlWindow::Redraw() {
   if (texture_ == nullptr) return;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -137,7 +120,7 @@ void SdlDesktop::Redraw() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlDesktop::ToggleFullscreen() {
+void SdlWindow::ToggleFullscreen() {
   if (window_ == nullptr) return;
   const bool want = !fullscreen_;
   if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -153,7 +136,7 @@ void SdlDesktop::ToggleFullscreen() {
   Redraw();
 }
 
-void SdlDesktop::Refit() {
+void SdlWindow::Refit() {
   if (renderer_ == nullptr) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -163,7 +146,7 @@ void SdlDesktop::Refit() {
   SDL_RenderSetIntegerScale(renderer_, fits ? SDL_TRUE : SDL_FALSE);
 }
 
-void SdlDesktop::Show() {
+void SdlWindow::Show() {
   if (window_ == nullptr) return;
   hidden_ = false;
   SDL_ShowWindow(window_);

@@ -1,6 +1,7 @@
-// Inputs the fuzz targets turned up, kept as cases.
+// Replay files the fuzz target turned up, kept as cases.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/replay_file.h"
@@ -13,6 +14,8 @@ struct Finding {
   std::string text;
   std::string error;
 };
+
+void PrintTo(const Finding& f, std::ostream* os) { *os << f.name; }
 
 class ReplayFinding : public testing::TestWithParam<Finding> {};
 

@@ -10,32 +10,35 @@
 #include <string_view>
 #include <utility>
 
-#include "app/desktop.h"
+#include "app/port.h"
+#include "engine/surface.h"
 
 namespace pakumo {
 
-class SdlDesktop : public Desktop {
+class SdlWindow {
  public:
   // SDL video must be up. scale 0 picks the largest whole scale that fits
   // the screen (used only in a window). ok() is false, with SDL_GetError()
   // telling why, when the window or its renderer can't be made.
-  SdlDesktop(bool fullscreen, int scale);
-  ~SdlDesktop() override;
-  SdlDesktop(const SdlDesktop&) = delete;
-  SdlDesktop& operator=(const SdlDesktop&) = delete;
+  SdlWindow(bool fullscreen, int scale);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
 
   bool ok() const { return texture_ != nullptr; }
   SDL_Window* window() const { return window_; }
 
-  int ScreenWidth() const override;
-  int ScreenHeight() const override;
-  void PlaceWindow(int left, int top) override;
-  void SetApplicationTitle(std::string_view title) override;
-  std::string_view ApplicationTitle() const override { return title_; }
-  void HideCursor() override;
-  void HideWindow() override;
-  void ShowErrorBox(std::string_view message) override;
-  void Present(const Surface& surface) override;
+  // What the port asks of the window.
+  ScreenSize Screen() const;
+  void PlaceWindow(int left, int top);
+  void SetTitle(std::string_view title);
+  std::string_view title() const { return title_; }
+  void HideCursor();
+  void HideWindow();
+  void ShowError(std::string_view message);
+
+  // Shows the surface as it stands now.
+  void Present(const Surface& surface);
 
   // Shows the window once start-up is done, and takes the focus if it can.
   void Show();
@@ -56,7 +59,6 @@ class SdlDesktop : public Desktop {
   int top() const { return top_; }
 
  private:
-  void ScreenSize(int* width, int* height) const;
 
   bool fullscreen_;
   int scale_ = 1;

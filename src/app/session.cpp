@@ -1,0 +1,68 @@
+#include "app/session.h"
+
+#include "app/score_file.h"
+#include "game/audio/audio.h"
+#include "game/tick.h"
+
+namespace pakumo {
+
+Session::Session(Port& port, ImageList pictures, const FrameTimer& timer, CallLog* log)
+    : port_(port), log_(log), game_(std::move(pictures), &timer), tunes_(port, log) {
+  game_.surface.set_log(log);
+}
+
+void Session::Start() {
+  GameState& s = game_.s;
+  s.ShowFps = RegularFileExists(std::string(FpsSwitchFileName)) ? 1 : 0;
+  ApplyStartValues(s);
+  const ScreenSize screen = port_.Screen();
+  port_.PlaceWindow(Div(screen.width - 400, 2), Div(screen.height - 420, 2));
+  const ScoreRead read = ReadScoreFile(InCurrentDirectory(ScoreFileName));
+  s.HighScore = read.value;
+  if (read.error != 0) {
+    // Start-up ends here: the title stays the platform's and the cursor shows.
+    port_.ShowError(FileErrorMessage(read.error));
+    return;
+  }
+  port_.SetTitle(Caption);
+  port_.HideCursor();
+}
+
+void Session::KeyDown(Key key) {
+  if (key == Key::Escape && !closed_) Close();
+}
+
+void Session::Close() {
+  closed_ = true;
+  port_.HideWindow();
+  if (game_.s.ShowFps != 0) {
+    const int error = DeleteFileAt(std::string(FpsSwitchFileName));
+    // Reported, but the best score is still written: a diagnostic switch
+    // must never cost the player their score.
+    if (error != 0) port_.ShowError(FileErrorMessage(error));
+  }
+  const int error = WriteScoreFile(InCurrentDirectory(ScoreFileName), game_.s.HighScore);
+  if (error != 0) port_.ShowError(FileErrorMessage(error));
+}
+
+void Session::Tick(InputStates input) {
+  game_.input = input;
+  RunTick(game_);
+  PlayRequests();
+}
+
+void Session::TuneEnded() {
+  pakumo::TuneEnded(game_);
+  PlayRequests();
+}
+
+void Session::PlayRequests() {
+  for (const int sound : game_.audio.sounds) {
+    if (log_ != nullptr) log_->Sound(sound);
+    port_.PlaySound(sound);
+  }
+  for (const TuneRequest& request : game_.audio.tunes) tunes_.Carry(request);
+  game_.audio.Clear();
+}
+
+}  // namespace pakumo

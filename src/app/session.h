@@ -1,0 +1,60 @@
+// The session owns one game from start-up to close and runs it for a
+// frontend: the frontend's loop owns time and input, calls Tick whenever a
+// tick is due and shows surface() after it, and passes on the Escape key, the
+// window's close and the tunes' completion notices. Everything the game asks
+// of the platform goes through the port.
+#pragma once
+
+#include <cstdint>
+
+#include "app/port.h"
+#include "app/tune_player.h"
+#include "engine/call_log.h"
+#include "engine/frame_timer.h"
+#include "engine/image_list.h"
+#include "engine/input_states.h"
+#include "game/core/game.h"
+
+namespace pakumo {
+
+constexpr const char* Caption = "pakumo! Ver.2.65";
+
+// The keys the session itself handles; the game's own keys reach it as the
+// input of a tick.
+enum class Key : std::uint8_t { Escape };
+
+class Session {
+ public:
+  // With a log, every drawing call, sound and tune operation is written down.
+  Session(Port& port, ImageList pictures, const FrameTimer& timer, CallLog* log = nullptr);
+
+  // Start-up: the frame-rate switch, the start values, the window's place,
+  // the best score from the score file, then the title and the cursor.
+  void Start();
+  // Escape closes the session.
+  void KeyDown(Key key);
+  // Hides the window, removes the frame-rate switch file and writes the best
+  // score. Set once; the loop then ends.
+  void Close();
+  bool closed() const { return closed_; }
+  // One tick with this input; the surface is then ready to show.
+  void Tick(InputStates input);
+  // A tune's completion notice, between ticks.
+  void TuneEnded();
+
+  const Surface& surface() const { return game_.surface; }
+  Game& game() { return game_; }
+  const Game& game() const { return game_; }
+
+ private:
+  // Carries out what the game asked of the speakers.
+  void PlayRequests();
+
+  Port& port_;
+  CallLog* log_;
+  Game game_;
+  TunePlayer tunes_;
+  bool closed_ = false;
+};
+
+}  // namespace pakumo

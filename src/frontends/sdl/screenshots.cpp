@@ -1,0 +1,69 @@
+#include "frontends/sdl/screenshots.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "engine/png_file.h"
+
+namespace pakumo {
+
+void SaveScreenshot(const Surface& surface) {
+  static int taken = 0;
+  if (::mkdir("screenshots", 0777) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "pakumo: can't make the folder screenshots (%s)\n", std::strerror(errno));
+    return;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string path;
+  struct stat st {};
+  do {  // never over an earlier shot
+    path = "screenshots/pakumo-" + std::string(stamp) + "-" + std::to_string(++taken) + ".png";
+  } while (::stat(path.c_str(), &st) == 0);
+  if (!WriteSurfacePng(surface, path)) {
+    std::fprintf(stderr, "pakumo: can't write the screenshot %s\n", path.c_str());
+    return;
+  }
+  std::printf("%s\n", path.c_str());
+  std::fflush(stdout);
+}
+
+WindowCaptures WindowCaptures::FromEnvironment() {
+  WindowCaptures c;
+  const char* list = SDL_getenv("PAKUMO_WINDOW_CAPTURE_TICKS");
+  const char* dir = SDL_getenv("PAKUMO_WINDOW_CAPTURE_DIR");
+  if (list == nullptr || dir == nullptr || *dir == '\0') return c;
+  c.dir_ = dir;
+  const char* p = list;
+  while (*p != '\0') {
+    char* end = nullptr;
+    const long tick = std::strtol(p, &end, 10);
+    if (end == p) break;
+    if (tick > 0) c.ticks_.push_back(tick);
+    p = *end == ',' ? end + 1 : end;
+    if (*end != ',') break;
+  }
+  std::sort(c.ticks_.begin(), c.ticks_.end());
+  return c;
+}
+
+void WindowCaptures::Before(long tick, SdlWindow& window) {
+  while (next_ < ticks_.size() && ticks_[next_] < tick) ++next_;
+  if (next_ < ticks_.size() && ticks_[next_] == tick) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/window-tick-%06ld.png", tick);
+    window.CaptureNextPresent(dir_ + name);
+  }
+}
+
+}  // namespace pakumo

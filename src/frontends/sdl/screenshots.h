@@ -1,0 +1,33 @@
+// Pictures of what the player sees, saved from the window: F12's screenshots,
+// and the frames tests ask for through the environment.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/surface.h"
+#include "frontends/sdl/sdl_window.h"
+
+namespace pakumo {
+
+// F12: the current frame, as the game drew it, into
+// screenshots/pakumo-YYYYMMDD-HHMMSS-N.png of the current directory; one line
+// on standard output names the file.
+void SaveScreenshot(const Surface& surface);
+
+// PAKUMO_WINDOW_CAPTURE_TICKS=70,200 with PAKUMO_WINDOW_CAPTURE_DIR=DIR reads
+// the window back right after those ticks are shown, into
+// DIR/window-tick-NNNNNN.png: the picture as it reached the screen, for tests.
+class WindowCaptures {
+ public:
+  static WindowCaptures FromEnvironment();
+  // Called before tick `tick` runs.
+  void Before(long tick, SdlWindow& window);
+
+ private:
+  std::vector<long> ticks_;  // ascending
+  std::string dir_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace pakumo

@@ -1,0 +1,258 @@
+// The session from start-up to close, over a port that writes down every
+// call: the window's place, the title and cursor, the score file and the
+// frame-rate switch in the current directory, the error box, and the sounds
+// and tunes each tick asks for.
+#include "app/session.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/call_log.h"
+#include "engine/frame_timer.h"
+#include "engine/image_list.h"
+#include "engine/input_states.h"
+#include "game/core/catalogue.h"
+#include "game/core/game_state.h"
+#include "support/recording_port.h"
+
+namespace pakumo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RecordingPort;
+// Port calls and log items, one string each.
+using Lines = std::vector<std::string>;
+
+// Runs each test in a fresh current directory holding a data folder.
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() /
+           ("pakumo-session-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  Session MakeSession(CallLog* log = nullptr) { return Session(port_, ImageList{}, timer_, log); }
+
+  static void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  fs::path old_, dir_;
+  RecordingPort port_;  // a 640 x 480 screen unless a test says otherwise
+  FrameTimer timer_{0};
+};
+
+// ---- start-up and close ---------------------------------------------------
+
+TEST_F(SessionTest, FirstRunWithoutScoreFileShowsTheErrorAndStillSavesAtClose) {
+  Session session = MakeSession();
+  session.Start();
+  // Start-up ends at the error: the title stays the platform's and the
+  // cursor shows.
+  EXPECT_EQ(port_.calls, (Lines{"place 120 30", "error File not found (I/O error 2)"}));
+  EXPECT_EQ(session.game().s.HighScore, 0);
+  EXPECT_EQ(session.game().s.Scene, SceneToTitle);
+
+  session.game().s.HighScore = 4321;
+  port_.calls.clear();
+  session.KeyDown(Key::Escape);
+  EXPECT_TRUE(session.closed());
+  EXPECT_EQ(port_.calls, (Lines{"hide window"}));
+  EXPECT_EQ(Read("data/ranking.pkm"), "4321\r\n");
+}
+
+TEST_F(SessionTest, GoodScoreFileSetsTitleAndHidesCursor) {
+  Write("data/ranking.pkm", "  12345  \r\n");
+  Session session = MakeSession();
+  session.Start();
+  EXPECT_EQ(port_.calls, (Lines{"place 120 30", "title pakumo! Ver.2.65", "hide cursor"}));
+  EXPECT_EQ(session.game().s.HighScore, 12345);
+}
+
+TEST_F(SessionTest, NotANumberEndsStartUpWithBestScoreZero) {
+  Write("data/ranking.pkm", "lots of fruit\r\n");
+  Session session = MakeSession();
+  session.Start();
+  EXPECT_EQ(port_.calls, (Lines{"place 120 30", "error Invalid numeric input (I/O error 106)"}));
+  EXPECT_EQ(session.game().s.HighScore, 0);
+}
+
+TEST_F(SessionTest, MissingDataFolderIsPathNotFoundBothWays) {
+  fs::remove_all("data");
+  Session session = MakeSession();
+  session.Start();
+  session.Close();
+  EXPECT_EQ(port_.calls, (Lines{"place 120 30", "error Path not found (I/O error 3)", "hide window",
+                                "error Path not found (I/O error 3)"}));
+  EXPECT_FALSE(fs::exists("data")) << "the folder is never created";
+}
+
+TEST_F(SessionTest, OnlyEscapeClosesAndOnlyOnce) {
+  Write("data/ranking.pkm", "7\r\n");
+  Session session = MakeSession();
+  session.Start();
+  // The game's keys reach the session as input: none of them closes it.
+  for (int state = 0; state < InputStateCount; ++state) {
+    session.Tick(InputStates{1} << state);
+    EXPECT_FALSE(session.closed()) << "input state " << state;
+  }
+  EXPECT_TRUE(port_.Calls("hide window").empty());
+
+  session.KeyDown(Key::Escape);
+  session.KeyDown(Key::Escape);  // a second press while the loop winds down
+  EXPECT_TRUE(session.closed());
+  EXPECT_EQ(port_.Calls("hide window"), (Lines{"hide window"}));
+  EXPECT_TRUE(port_.Calls("error").empty());
+  EXPECT_EQ(Read("data/ranking.pkm"), "7\r\n");
+}
+
+TEST_F(SessionTest, FpsSwitchHoldsForOneRun) {
+  Write("data/ranking.pkm", "0\r\n");
+  Write("data/fps.txt", "");
+  {
+    Session session = MakeSession();
+    session.Start();
+    EXPECT_EQ(session.game().s.ShowFps, 1);
+    session.Close();
+  }
+  EXPECT_FALSE(fs::exists("data/fps.txt"));
+  Session session = MakeSession();
+  session.Start();
+  EXPECT_EQ(session.game().s.ShowFps, 0);
+  EXPECT_TRUE(port_.Calls("error").empty());
+}
+
+TEST_F(SessionTest, SwitchFileGoneAtCloseStillSavesTheScore) {
+  Write("data/ranking.pkm", "10\r\n");
+  Write("data/fps.txt", "");
+  Session session = MakeSession();
+  session.Start();
+  fs::remove("data/fps.txt");
+  session.game().s.HighScore = 20;
+  port_.calls.clear();
+  session.Close();
+  EXPECT_EQ(port_.calls, (Lines{"hide window", "error File not found (I/O error 2)"}));
+  EXPECT_EQ(Read("data/ranking.pkm"), "20\r\n");
+}
+
+// The window is 400 x 420 and centred: (screen - window) div 2, which rounds
+// towards zero, so a screen smaller than the window puts it off the top left.
+struct Placement {
+  const char* name;
+  int width, height;
+  int left, top;
+};
+
+void PrintTo(const Placement& p, std::ostream* os) {
+  *os << p.width << "x" << p.height << " -> (" << p.left << "," << p.top << ")";
+}
+
+class PlacementTest : public SessionTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(PlacementTest, CentresTheWindowOnTheScreen) {
+  port_.screen = {GetParam().width, GetParam().height};
+  Session session = MakeSession();
+  session.Start();
+  ASSERT_FALSE(port_.calls.empty());
+  EXPECT_EQ(port_.calls.front(),
+            "place " + std::to_string(GetParam().left) + " " + std::to_string(GetParam().top));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlacementTest,
+                         ::testing::Values(Placement{"XGA", 1024, 768, 312, 174},
+                                           Placement{"VGA", 640, 480, 120, 30},
+                                           Placement{"FullHd", 1920, 1080, 760, 330},
+                                           Placement{"OneOverBoth", 401, 421, 0, 0},
+                                           Placement{"NarrowerAndShorter", 398, 400, -1, -10},
+                                           // -3 div 2 is -1, not -2
+                                           Placement{"OddShortfall", 397, 417, -1, -1}),
+                         [](const ::testing::TestParamInfo<Placement>& p) {
+                           return std::string(p.param.name);
+                         });
+
+// ---- ticks and tunes --------------------------------------------------------
+
+TEST_F(SessionTest, TicksRunTheGameAndCarryItsTunesAndSoundsThroughThePort) {
+  Write("data/ranking.pkm", "0\r\n");
+  Session session = MakeSession();
+  session.Start();
+  port_.calls.clear();
+
+  const std::string tune = "open " + fs::current_path().string() + "/pakumo_title.mid";
+  session.Tick(0);
+  EXPECT_EQ(session.game().s.Scene, SceneTitle);
+  EXPECT_EQ(port_.calls, (Lines{tune, "play notice"}));
+  for (int i = 0; i < 4; ++i) session.Tick(0);
+  EXPECT_EQ(session.game().s.Scene, SceneTitle);
+  EXPECT_EQ(port_.calls, (Lines{tune, "play notice"})) << "nothing more on later ticks";
+
+  // The title tune played to its end comes round again at once, between
+  // ticks, and asks for its notice again.
+  port_.calls.clear();
+  port_.EndTune();
+  ASSERT_TRUE(port_.TakeNotice());
+  session.TuneEnded();
+  EXPECT_EQ(port_.calls, (Lines{"play notice"}));
+
+  // Eat on the title: the fall sound, and the title tune stops and closes.
+  port_.calls.clear();
+  session.Tick(InputButton1);
+  EXPECT_EQ(session.game().s.Scene, SceneStart);
+  EXPECT_EQ(port_.calls, (Lines{"sound 5", "stop", "close"}));  // 5: the fall
+  EXPECT_TRUE(session.game().audio.sounds.empty()) << "the requests are carried out once";
+  EXPECT_TRUE(session.game().audio.tunes.empty());
+
+  // The stopped play's notice finds no music to go on with.
+  port_.calls.clear();
+  ASSERT_TRUE(port_.TakeNotice());
+  session.TuneEnded();
+  EXPECT_TRUE(port_.calls.empty());
+}
+
+TEST_F(SessionTest, WithALogEveryCallIsWrittenDownInTheTracesWords) {
+  Write("data/ranking.pkm", "0\r\n");
+  CallLog log;
+  Session session = MakeSession(&log);
+  session.Start();
+  session.Tick(0);  // from start-up to the title: the tune starts, nothing is drawn
+  EXPECT_EQ(CallLog::Items(log.draw()), Lines{});
+  EXPECT_EQ(CallLog::Items(log.sound()), Lines{});
+  EXPECT_EQ(CallLog::Items(log.music()),
+            (Lines{R"(["open","pakumo_title.mid"])", R"(["play"])", R"(["notify",true])"}));
+
+  log.Clear();
+  session.Tick(0);  // the title: lime ground, the title and the prompt
+  EXPECT_EQ(CallLog::Items(log.draw()),
+            (Lines{R"(["fill",0,255,0])", R"(["pic",9,0,0,50])", R"(["pic",10,0,0,250])"}));
+  EXPECT_EQ(CallLog::Items(log.music()), Lines{});
+
+  log.Clear();
+  session.Tick(InputButton1);
+  EXPECT_EQ(CallLog::Items(log.sound()), Lines{"5"});  // the fall
+  EXPECT_EQ(CallLog::Items(log.music()),
+            (Lines{R"(["notify",false])", R"(["stop"])", R"(["close"])"}));
+}
+
+}  // namespace
+}  // namespace pakumo
