@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/soundfont/font_tables.h"
+
 namespace pakumo {
 
 // A preset of a General MIDI font: bank 128 holds the drum kits.
@@ -37,16 +39,9 @@ class SoundFontIndex {
   std::vector<std::uint8_t> Subset(std::span<const PresetId> presets) const;
 
  private:
-  using Table = std::vector<std::uint8_t>;  // whole records, terminal included
-
-  std::string Load();  // fills the tables from path_; the error, or empty
-
   std::string path_;
   std::string error_ = "no font read";
-  std::uint8_t version_[4] = {2, 0, 1, 0};  // ifil: major, minor (u16 each)
-  std::uint64_t samples_at_ = 0;       // file offset of the smpl chunk's data
-  std::uint32_t sample_points_ = 0;    // 16-bit points in smpl
-  Table phdr_, pbag_, pmod_, pgen_, inst_, ibag_, imod_, igen_, shdr_;
+  soundfont::FontTables tables_;
 };
 
 }  // namespace pakumo
