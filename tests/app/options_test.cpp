@@ -1,16 +1,18 @@
 #include "app/options.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/scratch.h"
+
 namespace pakumo {
 namespace {
+
+using testing::RunResult;
+using testing::Shell;
 
 // What a good command line must come out as; fields left at their defaults
 // are checked to stay at the defaults.
@@ -52,7 +54,7 @@ void PrintArgs(const std::vector<std::string>& args, std::ostream* os) {
 
 void PrintTo(const GoodCase& c, std::ostream* os) { PrintArgs(c.args, os); }
 
-class GoodCommandLine : public testing::TestWithParam<GoodCase> {};
+class GoodCommandLine : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodCommandLine, ParsesToTheseOptions) {
   const OptionsResult result = ParseOptions(GetParam().args);
@@ -73,7 +75,7 @@ TEST_P(GoodCommandLine, ParsesToTheseOptions) {
 
 // The case's own name, as ctest lists it: Table/GoodCommandLine.ParsesToTheseOptions/Window.
 template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& p) {
+std::string CaseName(const ::testing::TestParamInfo<Case>& p) {
   return p.param.name;
 }
 
@@ -102,7 +104,8 @@ const GoodCase GoodCases[] = {
     {"VersionWithHeadless", {"--headless", "--version"}, Expect().Headless().Version()},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine, testing::ValuesIn(GoodCases), CaseName<GoodCase>);
+INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine, ::testing::ValuesIn(GoodCases),
+                         CaseName<GoodCase>);
 
 struct BadCase {
   const char* name;
@@ -112,7 +115,7 @@ struct BadCase {
 
 void PrintTo(const BadCase& c, std::ostream* os) { PrintArgs(c.args, os); }
 
-class BadCommandLine : public testing::TestWithParam<BadCase> {};
+class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadCommandLine, GivesOneLineNamingTheFault) {
   const OptionsResult result = ParseOptions(GetParam().args);
@@ -143,7 +146,7 @@ const BadCase BadCases[] = {
     {"HeadlessRecord", {"--headless", "--replay", "r", "--record", "x"}, "--record"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, testing::ValuesIn(BadCases), CaseName<BadCase>);
+INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, ::testing::ValuesIn(BadCases), CaseName<BadCase>);
 
 TEST(OptionsHelp, ListsEveryOptionOnItsOwnLine) {
   const std::string help = HelpText;
@@ -157,22 +160,8 @@ TEST(OptionsHelp, ListsEveryOptionOnItsOwnLine) {
 
 // The program itself, for what main adds: the exit status, and that
 // --version and --help answer without opening any window.
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
-
 RunResult RunProgram(const std::string& args) {
-  const std::string command = std::string("'") + PAKUMO_BINARY + "' " + args + " 2>&1";
-  RunResult r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  std::array<char, 256> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return Shell(std::string("'") + PAKUMO_BINARY + "' " + args);
 }
 
 TEST(ProgramCommandLine, VersionHelpAndUnknownOptions) {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
+
+#include "support/scratch.h"
 
 namespace pakumo {
 namespace {
@@ -26,7 +26,7 @@ void PrintTo(const ParseCase& c, std::ostream* os) {
   *os << c.name << ": " << ::testing::PrintToString(c.bytes);
 }
 
-class ScoreTextTest : public testing::TestWithParam<ParseCase> {};
+class ScoreTextTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ScoreTextTest, Reads) {
   const ParseCase& c = GetParam();
@@ -68,35 +68,20 @@ const ParseCase ParseCases[] = {
     {"nul_ends_token", std::string("77\0\x38\x38", 5), 77, 0},  // 77, NUL, 88
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScoreTextTest, testing::ValuesIn(ParseCases),
-                         [](const testing::TestParamInfo<ParseCase>& p) {
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreTextTest, ::testing::ValuesIn(ParseCases),
+                         [](const ::testing::TestParamInfo<ParseCase>& p) {
                            return std::string(p.param.name);
                          });
 
-class ScoreFileTest : public testing::Test {
+class ScoreFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("pakumo-score-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-    path_ = (dir_ / "data" / "ranking.pkm").string();
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { fs::create_directories(dir_ / "data"); }
   void Put(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
-  std::string Contents() {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
+  std::string Contents() { return testing::ReadAll(path_); }
 
-  fs::path dir_;
-  std::string path_;
+  testing::ScratchFolder scratch_{"pakumo-score"};
+  const fs::path dir_ = scratch_.path();
+  const std::string path_ = (dir_ / "data" / "ranking.pkm").string();
 };
 
 TEST_F(ScoreFileTest, MissingFileAndMissingFolder) {

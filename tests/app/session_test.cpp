@@ -5,12 +5,10 @@
 #include "app/session.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,11 +19,13 @@
 #include "game/core/catalogue.h"
 #include "game/core/game_state.h"
 #include "support/recording_port.h"
+#include "support/scratch.h"
 
 namespace pakumo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadAll;
 using testing::RecordingPort;
 // Port calls and log items, one string each.
 using Lines = std::vector<std::string>;
@@ -33,32 +33,14 @@ using Lines = std::vector<std::string>;
 // Runs each test in a fresh current directory holding a data folder.
 class SessionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("pakumo-session-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { fs::create_directories("data"); }
   Session MakeSession(CallLog* log = nullptr) { return Session(port_, ImageList{}, timer_, log); }
 
   static void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
-  static std::string Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
 
-  fs::path old_, dir_;
+  testing::InScratchFolder scratch_{"pakumo-session"};
   RecordingPort port_;  // a 640 x 480 screen unless a test says otherwise
   FrameTimer timer_{0};
 };
@@ -79,7 +61,7 @@ TEST_F(SessionTest, FirstRunWithoutScoreFileShowsTheErrorAndStillSavesAtClose) {
   session.KeyDown(Key::Escape);
   EXPECT_TRUE(session.closed());
   EXPECT_EQ(port_.calls, (Lines{"hide window"}));
-  EXPECT_EQ(Read("data/ranking.pkm"), "4321\r\n");
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), "4321\r\n");
 }
 
 TEST_F(SessionTest, GoodScoreFileSetsTitleAndHidesCursor) {
@@ -124,7 +106,7 @@ TEST_F(SessionTest, OnlyEscapeClosesAndOnlyOnce) {
   EXPECT_TRUE(session.closed());
   EXPECT_EQ(port_.Calls("hide window"), (Lines{"hide window"}));
   EXPECT_TRUE(port_.Calls("error").empty());
-  EXPECT_EQ(Read("data/ranking.pkm"), "7\r\n");
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), "7\r\n");
 }
 
 TEST_F(SessionTest, FpsSwitchHoldsForOneRun) {
@@ -153,7 +135,7 @@ TEST_F(SessionTest, SwitchFileGoneAtCloseStillSavesTheScore) {
   port_.calls.clear();
   session.Close();
   EXPECT_EQ(port_.calls, (Lines{"hide window", "error File not found (I/O error 2)"}));
-  EXPECT_EQ(Read("data/ranking.pkm"), "20\r\n");
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), "20\r\n");
 }
 
 // The window is 400 x 420 and centred: (screen - window) div 2, which rounds

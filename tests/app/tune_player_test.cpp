@@ -4,7 +4,7 @@
 // end, and without one only a play asks; nothing reaches the port for a tune
 // that is not open. Then the whole loop through a session: a tune's end
 // notice plays it again while its scene lasts, and nothing after it stopped.
-#include <unistd.h>
+#include "app/tune_player.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/session.h"
-#include "app/tune_player.h"
 #include "engine/call_log.h"
 #include "engine/frame_timer.h"
 #include "engine/image_list.h"
@@ -26,6 +25,7 @@
 #include "game/core/catalogue.h"
 #include "game/core/game.h"
 #include "support/recording_port.h"
+#include "support/scratch.h"
 
 namespace pakumo {
 namespace {
@@ -41,8 +41,7 @@ std::string Cwd() { return fs::current_path().string(); }
 std::vector<std::string> TuneCalls(const RecordingPort& port) {
   std::vector<std::string> out;
   for (const std::string& call : port.calls)
-    if (call.starts_with("open ") || call.starts_with("play") || call == "stop" ||
-        call == "close")
+    if (call.starts_with("open ") || call.starts_with("play") || call == "stop" || call == "close")
       out.push_back(call);
   return out;
 }
@@ -87,15 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
         NotifyCase{"PlayAsksByDefault", "open play play", {"play notice", "play notice"}},
         NotifyCase{"OffSilencesTheNextPlayOnly", "open off play play", {"play", "play notice"}},
         NotifyCase{"OnAsks", "open on play", {"play notice"}},
-        NotifyCase{"OnAfterPlayMakesTheReplayAsk", "open play on play",
-                   {"play notice", "play notice"}},
+        NotifyCase{
+            "OnAfterPlayMakesTheReplayAsk", "open play on play", {"play notice", "play notice"}},
         NotifyCase{"StopConsumesTheMark", "open off stop play", {"play notice"}},
         NotifyCase{"OpenConsumesTheMark", "off open play", {"play notice"}},
         NotifyCase{"CloseConsumesTheMark", "open off close open play", {"play notice"}},
-        NotifyCase{"ACommandThatDoesNothingStillConsumes", "off stop open play",
-                   {"play notice"}},
-        NotifyCase{"PlayWhileClosedConsumesAndDoesNothing", "off play open play",
-                   {"play notice"}},
+        NotifyCase{"ACommandThatDoesNothingStillConsumes", "off stop open play", {"play notice"}},
+        NotifyCase{"PlayWhileClosedConsumesAndDoesNothing", "off play open play", {"play notice"}},
         NotifyCase{"LastSettingWins", "open on off play", {"play"}}),
     [](const ::testing::TestParamInfo<NotifyCase>& param_info) {
       return std::string(param_info.param.name);
@@ -182,20 +179,6 @@ TEST(TunePlayer, AfterAFailedOpenNothingReachesThePortButTheLogHasEveryRequest) 
   EXPECT_TRUE(player.is_open());
 }
 
-// Makes `dir` the current directory until the end of the scope.
-class InDirectory {
- public:
-  explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) {
-    fs::current_path(dir);
-  }
-  ~InDirectory() { fs::current_path(previous_); }
-  InDirectory(const InDirectory&) = delete;
-  InDirectory& operator=(const InDirectory&) = delete;
-
- private:
-  fs::path previous_;
-};
-
 // The directory is asked for at every open, not once: the game may have been
 // moved to another one since.
 TEST(TunePlayer, EachOpenTakesTheCurrentDirectoryOfThatMoment) {
@@ -203,15 +186,12 @@ TEST(TunePlayer, EachOpenTakesTheCurrentDirectoryOfThatMoment) {
   TunePlayer player(port, nullptr);
   const std::string here = Cwd();
   player.Carry(Open(TitleTuneFile));
-  const fs::path other = fs::temp_directory_path() / ("pakumo_tunes_" + std::to_string(::getpid()));
-  fs::create_directories(other);
   std::string moved;
   {
-    const InDirectory in(other);
+    const testing::InScratchFolder other("pakumo-tunes");
     moved = Cwd();
     player.Carry(Open(GameTuneFile));
   }
-  fs::remove(other);
   ASSERT_NE(moved, here);
   EXPECT_THAT(port.Calls("open"), ElementsAre("open " + here + "/pakumo_title.mid",
                                               "open " + moved + "/pakumo_game.mid"));

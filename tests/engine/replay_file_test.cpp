@@ -1,23 +1,21 @@
 // Replay files: reading them, telling a bad one apart, writing them, and
 // handing out their ticks one by one.
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "engine/replay_file.h"
 
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
+
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/replay_file.h"
+#include "support/scratch.h"
 
 namespace pakumo {
 namespace {
 
 TEST(ReplayFile, ParsesRunsCommentsBlanksAndCrLf) {
-  const auto result = ParseReplayText(
-      "pakumo-replay 1\r\n# a comment\n\n120 00\r\n1 1A\n  35   ff  \n", "r.txt");
+  const auto result =
+      ParseReplayText("pakumo-replay 1\r\n# a comment\n\n120 00\r\n1 1A\n  35   ff  \n", "r.txt");
   ASSERT_TRUE(result.ok()) << result.error;
   ASSERT_EQ(result.runs.size(), 3u);
   EXPECT_EQ(result.runs[0].count, 120u);
@@ -34,7 +32,7 @@ struct BadCase {
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
-class ReplayErrorTest : public testing::TestWithParam<BadCase> {};
+class ReplayErrorTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(ReplayErrorTest, NamesFileAndLine) {
   const auto result = ParseReplayText(GetParam().text, "bad.txt");
@@ -45,19 +43,20 @@ TEST_P(ReplayErrorTest, NamesFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplayErrorTest,
-    testing::Values(BadCase{"Empty", "", "bad.txt:1: "},
-                    BadCase{"OtherVersion", "pakumo-replay 2\n1 00\n", "bad.txt:1: "},
-                    BadCase{"HeaderInCapitals", "PAKUMO-REPLAY 1\n", "bad.txt:1: "},
-                    BadCase{"ZeroTicks", "pakumo-replay 1\n0 00\n", "bad.txt:2: "},
-                    BadCase{"OverAMillionTicks", "pakumo-replay 1\n1000001 00\n", "bad.txt:2: "},
-                    BadCase{"NegativeTicks", "pakumo-replay 1\n-1 00\n", "bad.txt:2: "},
-                    BadCase{"OneHexDigit", "pakumo-replay 1\n1 0\n", "bad.txt:2: "},
-                    BadCase{"ThreeHexDigits", "pakumo-replay 1\n1 000\n", "bad.txt:2: "},
-                    BadCase{"NotHex", "pakumo-replay 1\n1 0g\n", "bad.txt:2: "},
-                    BadCase{"ExtraWord", "pakumo-replay 1\n1 00 extra\n", "bad.txt:2: "},
-                    BadCase{"CountAloneAfterComment", "pakumo-replay 1\n# ok\n5\n", "bad.txt:3: "},
-                    BadCase{"CountNotANumber", "pakumo-replay 1\n1x 00\n", "bad.txt:2: "}),
-    [](const testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
+    ::testing::Values(BadCase{"Empty", "", "bad.txt:1: "},
+                      BadCase{"OtherVersion", "pakumo-replay 2\n1 00\n", "bad.txt:1: "},
+                      BadCase{"HeaderInCapitals", "PAKUMO-REPLAY 1\n", "bad.txt:1: "},
+                      BadCase{"ZeroTicks", "pakumo-replay 1\n0 00\n", "bad.txt:2: "},
+                      BadCase{"OverAMillionTicks", "pakumo-replay 1\n1000001 00\n", "bad.txt:2: "},
+                      BadCase{"NegativeTicks", "pakumo-replay 1\n-1 00\n", "bad.txt:2: "},
+                      BadCase{"OneHexDigit", "pakumo-replay 1\n1 0\n", "bad.txt:2: "},
+                      BadCase{"ThreeHexDigits", "pakumo-replay 1\n1 000\n", "bad.txt:2: "},
+                      BadCase{"NotHex", "pakumo-replay 1\n1 0g\n", "bad.txt:2: "},
+                      BadCase{"ExtraWord", "pakumo-replay 1\n1 00 extra\n", "bad.txt:2: "},
+                      BadCase{"CountAloneAfterComment", "pakumo-replay 1\n# ok\n5\n",
+                              "bad.txt:3: "},
+                      BadCase{"CountNotANumber", "pakumo-replay 1\n1x 00\n", "bad.txt:2: "}),
+    [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
 
 TEST(ReplayFile, UnreadableFileIsAnError) {
   const auto result = LoadReplayFile("/nonexistent/replay.txt");
@@ -65,21 +64,13 @@ TEST(ReplayFile, UnreadableFileIsAnError) {
   EXPECT_EQ(result.error.rfind("/nonexistent/replay.txt:", 0), 0u);
 }
 
-// A file in the temporary folder, removed again at the end of the test.
-class ReplayWriterTest : public testing::Test {
+// A file in a scratch folder, removed again at the end of the test.
+class ReplayWriterTest : public ::testing::Test {
  protected:
-  ~ReplayWriterTest() override { std::filesystem::remove(path); }
+  std::string Text() const { return testing::ReadAll(path); }
 
-  std::string Text() const {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("pakumo-rec-" + std::to_string(::getpid()) + ".txt"))
-                               .string();
+  const testing::ScratchFolder scratch_{"pakumo-rec"};
+  const std::string path = (scratch_.path() / "replay.txt").string();
 };
 
 TEST_F(ReplayWriterTest, MergesEqualNeighboursAndReadsBack) {

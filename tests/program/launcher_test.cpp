@@ -1,29 +1,21 @@
 // The installed tree and the launcher's first run, in a temporary home.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "app/session.h"
+#include "support/scratch.h"
 
 namespace pakumo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadAll;
+using testing::RunResult;
+using testing::Shell;
 
 void WriteAll(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -37,35 +29,13 @@ std::string Quote(const std::string& text) {
   return q + "'";
 }
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
-
-RunResult Shell(const std::string& command) {
-  RunResult r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return r;
-  std::array<char, 512> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
 const fs::path BuildDir = fs::path(PAKUMO_BINARY).parent_path();
 const fs::path Tunes = fs::path(PAKUMO_SOURCE_DIR) / "assets" / "music";
 
 // A scratch folder with a space in its name, as home folders sometimes have.
-class Launcher : public testing::Test {
+class Launcher : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("pakumo launcher " + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "home dir");
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directories(root_ / "home dir"); }
 
   // The configured launcher beside a stand-in game that prints where it runs
   // and each argument it got on a line of its own.
@@ -85,7 +55,8 @@ class Launcher : public testing::Test {
 
   std::string Home() const { return (root_ / "home dir").string(); }
 
-  fs::path root_;
+  testing::ScratchFolder scratch_{"pakumo launcher"};
+  const fs::path root_ = scratch_.path();
 };
 
 TEST_F(Launcher, FirstRunMakesThePlayersFolderAndLaterRunsKeepIt) {
@@ -132,7 +103,7 @@ void PrintTo(const DataHomeCase& c, std::ostream* os) {
   *os << " -> " << c.expected;
 }
 
-class LauncherDataHome : public Launcher, public testing::WithParamInterface<DataHomeCase> {};
+class LauncherDataHome : public Launcher, public ::testing::WithParamInterface<DataHomeCase> {};
 
 TEST_P(LauncherDataHome, PicksTheFolder) {
   const fs::path launcher = FakeInstall();
@@ -152,11 +123,11 @@ TEST_P(LauncherDataHome, PicksTheFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LauncherDataHome,
-    testing::Values(DataHomeCase{"unset", nullptr, "home dir/.local/share/pakumo"},
-                    DataHomeCase{"empty", "", "home dir/.local/share/pakumo"},
-                    DataHomeCase{"relative", "rel/data", "home dir/.local/share/pakumo"},
-                    DataHomeCase{"absolute", "/my data", "my data/pakumo"}),
-    [](const testing::TestParamInfo<DataHomeCase>& p) { return std::string(p.param.name); });
+    ::testing::Values(DataHomeCase{"unset", nullptr, "home dir/.local/share/pakumo"},
+                      DataHomeCase{"empty", "", "home dir/.local/share/pakumo"},
+                      DataHomeCase{"relative", "rel/data", "home dir/.local/share/pakumo"},
+                      DataHomeCase{"absolute", "/my data", "my data/pakumo"}),
+    [](const ::testing::TestParamInfo<DataHomeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Launcher, AFolderThatCantBeMadeIsOneLineAndNoGame) {
   const fs::path launcher = FakeInstall();
@@ -175,8 +146,7 @@ TEST_F(Launcher, CmakeInstallPutsEverythingInPlace) {
   // Installed as the one component, so the build's own install_manifest.txt (which
   // the player's uninstall reads) is left alone.
   RunResult r = Shell("cmake --install " + Quote(BuildDir.string()) +
-                      " --component Unspecified --prefix " +
-                      Quote(prefix.string()));
+                      " --component Unspecified --prefix " + Quote(prefix.string()));
   ASSERT_EQ(r.status, 0) << r.out;
   for (const char* file :
        {"bin/pakumo", "libexec/pakumo/pakumo", "share/pakumo/pakumo_title.mid",

@@ -5,7 +5,6 @@
 // A tick's sounds and tunes are carried out through the port inside the tick,
 // so they are counted with it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "frontends/headless/headless_port.h"
 #include "game/assets/assets.h"
 #include "game/core/catalogue.h"
+#include "support/scratch.h"
 
 namespace {
 // Counted only while `counting` is set; the sizes of the first few are kept
@@ -33,7 +33,8 @@ std::array<std::size_t, 8> sizes{};
 
 void Count(std::size_t size) {
   if (!counting) return;
-  if (allocations < static_cast<long>(sizes.size())) sizes[static_cast<std::size_t>(allocations)] = size;
+  if (allocations < static_cast<long>(sizes.size()))
+    sizes[static_cast<std::size_t>(allocations)] = size;
   ++allocations;
 }
 
@@ -64,7 +65,9 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
   return operator new(size, tag);
 }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  return AllocateAligned(size, align);
+}
 void* operator new[](std::size_t size, std::align_val_t align) {
   return AllocateAligned(size, align);
 }
@@ -122,21 +125,12 @@ void PrintTo(const WholeGame& game, std::ostream* os) {
 class NoAllocation : public ::testing::TestWithParam<WholeGame> {
  protected:
   void SetUp() override {
-    old_dir_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("pakumo-alloc-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-    std::ofstream(dir_ / "data" / "ranking.pkm", std::ios::binary) << "0\r\n";
-    std::ofstream(dir_ / "data" / "fps.txt", std::ios::binary) << "";
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_dir_);
-    fs::remove_all(dir_);
+    fs::create_directories("data");
+    std::ofstream("data/ranking.pkm", std::ios::binary) << "0\r\n";
+    std::ofstream("data/fps.txt", std::ios::binary) << "";
   }
 
-  fs::path old_dir_, dir_;
+  testing::InScratchFolder scratch_{"pakumo-alloc"};
 };
 
 TEST_P(NoAllocation, NoTickAllocates) {
@@ -186,8 +180,7 @@ TEST_P(NoAllocation, NoTickAllocates) {
     for (long i = 0; i < t.allocations && i < static_cast<long>(t.sizes.size()); ++i)
       what += (i == 0 ? "" : ", ") + std::to_string(t.sizes[static_cast<std::size_t>(i)]);
     ADD_FAILURE() << "tick " << t.tick << " (scene " << t.scene << ") made " << t.allocations
-                  << " allocations, of " << what << (t.allocations > 8 ? ", ..." : "")
-                  << " bytes";
+                  << " allocations, of " << what << (t.allocations > 8 ? ", ..." : "") << " bytes";
   }
 }
 

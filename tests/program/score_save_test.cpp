@@ -1,7 +1,7 @@
 // Saving the best score under attack: the program killed while it saves, a
 // read-only file for a user who may not override it, and a full disk.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,22 +18,16 @@
 #include <ostream>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "app/score_file.h"
+#include "support/scratch.h"
 
 namespace pakumo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testing::ReadAll;
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -47,26 +41,14 @@ std::set<std::string> Names(const fs::path& folder) {
 }
 
 // A fresh play folder holding data/ for every test.
-class SaveTest : public testing::Test {
+class SaveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = "pakumo-save-" + std::to_string(::getpid()) + "-" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::temp_directory_path() / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-    data_ = dir_ / "data";
-    path_ = (data_ / "ranking.pkm").string();
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { fs::create_directories(data_); }
 
-  fs::path dir_, data_;
-  std::string path_;
+  testing::ScratchFolder scratch_{"pakumo-save"};
+  const fs::path dir_ = scratch_.path();
+  const fs::path data_ = dir_ / "data";
+  const std::string path_ = (data_ / "ranking.pkm").string();
 };
 
 // The saver runs in a child that saves two values by turns as fast as it
@@ -82,7 +64,8 @@ TEST_F(SaveTest, KilledWhileSavingLeavesAWholeOldOrNewLine) {
     std::atomic<long> saves{0};
     std::atomic<int> saving{0};  // 1 while the child is inside WriteScoreFile
   };
-  void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* memory =
+      ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(memory, MAP_FAILED);
   Shared* shared = new (memory) Shared;
 
@@ -128,8 +111,8 @@ TEST_F(SaveTest, KilledWhileSavingLeavesAWholeOldOrNewLine) {
   EXPECT_EQ(Names(data_), std::set<std::string>{"ranking.pkm"});
 
   std::cout << "[ reliability ] " << Kills << " kills survived, " << inside_a_save
-            << " of them inside a save; " << shared->saves.load() << " saves completed; "
-            << stray << " stray temporary files cleared by the next save\n";
+            << " of them inside a save; " << shared->saves.load() << " saves completed; " << stray
+            << " stray temporary files cleared by the next save\n";
   RecordProperty("kills_survived", Kills);
   RecordProperty("kills_inside_a_save", inside_a_save);
   EXPECT_GT(inside_a_save, Kills / 2) << "most kills should land inside a save";
@@ -149,10 +132,10 @@ struct UserCase {
   const char* name;
   bool folder_is_users;  // else root's, 0755
   bool file_exists;
-  bool file_is_users;    // else root's
+  bool file_is_users;  // else root's
   unsigned file_mode;
-  int error;             // expected from WriteScoreFile
-  bool replaced;         // the file holds the new value afterwards
+  int error;      // expected from WriteScoreFile
+  bool replaced;  // the file holds the new value afterwards
 };
 
 void PrintTo(const UserCase& c, std::ostream* os) {
@@ -166,7 +149,7 @@ void PrintTo(const UserCase& c, std::ostream* os) {
   *os << "; error " << c.error << (c.replaced ? ", replaced" : ", kept");
 }
 
-class UnprivilegedSave : public SaveTest, public testing::WithParamInterface<UserCase> {};
+class UnprivilegedSave : public SaveTest, public ::testing::WithParamInterface<UserCase> {};
 
 TEST_P(UnprivilegedSave, RefusesOrSavesAsTheFileAllows) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up files for another user";
@@ -194,7 +177,8 @@ TEST_P(UnprivilegedSave, RefusesOrSavesAsTheFileAllows) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == CouldNotDropRights) GTEST_SKIP() << "cannot switch to user nobody here";
+  if (WEXITSTATUS(status) == CouldNotDropRights)
+    GTEST_SKIP() << "cannot switch to user nobody here";
   EXPECT_EQ(WEXITSTATUS(status), c.error);
 
   if (c.file_exists) {
@@ -213,18 +197,22 @@ TEST_P(UnprivilegedSave, RefusesOrSavesAsTheFileAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnprivilegedSave,
-    testing::Values(
+    ::testing::Values(
         // The folder would let the user rename a new file over it; the file's
         // own mode still says no.
-        UserCase{"read_only_file_in_own_folder", true, true, true, 0444, file_error::AccessDenied, false},
-        UserCase{"someone_elses_file_in_own_folder", true, true, false, 0644, file_error::AccessDenied, false},
-        UserCase{"read_only_file_in_locked_folder", false, true, true, 0444, file_error::AccessDenied, false},
-        UserCase{"no_file_in_locked_folder", false, false, false, 0, file_error::AccessDenied, false},
+        UserCase{"read_only_file_in_own_folder", true, true, true, 0444, file_error::AccessDenied,
+                 false},
+        UserCase{"someone_elses_file_in_own_folder", true, true, false, 0644,
+                 file_error::AccessDenied, false},
+        UserCase{"read_only_file_in_locked_folder", false, true, true, 0444,
+                 file_error::AccessDenied, false},
+        UserCase{"no_file_in_locked_folder", false, false, false, 0, file_error::AccessDenied,
+                 false},
         // No new file may go into the folder, but the file is the user's to
         // write: it is rewritten in place rather than the score lost.
         UserCase{"writable_file_in_locked_folder", false, true, true, 0644, 0, true},
         UserCase{"own_file_in_own_folder", true, true, true, 0600, 0, true}),
-    [](const testing::TestParamInfo<UserCase>& p) { return std::string(p.param.name); });
+    [](const ::testing::TestParamInfo<UserCase>& p) { return std::string(p.param.name); });
 
 // ---- a full disk ------------------------------------------------------------
 
@@ -235,10 +223,11 @@ struct FullCase {
 };
 
 void PrintTo(const FullCase& c, std::ostream* os) {
-  *os << c.name << ": tmpfs " << c.options << ", filled by " << (c.fill_inodes ? "inodes" : "blocks");
+  *os << c.name << ": tmpfs " << c.options << ", filled by "
+      << (c.fill_inodes ? "inodes" : "blocks");
 }
 
-class FullDisk : public SaveTest, public testing::WithParamInterface<FullCase> {
+class FullDisk : public SaveTest, public ::testing::WithParamInterface<FullCase> {
  protected:
   void TearDown() override {
     if (mounted_) ::umount2(mount_.c_str(), MNT_DETACH);
@@ -288,7 +277,8 @@ TEST_P(FullDisk, ReportsDiskFullAndKeepsTheOldFile) {
 
   EXPECT_EQ(WriteScoreFile(path, 1234567), file_error::DiskFull) << fillers << " fillers";
   EXPECT_EQ(ReadAll(path), "4242\r\n");
-  EXPECT_EQ(Names(data), std::set<std::string>{"ranking.pkm"}) << "no temporary file is left behind";
+  EXPECT_EQ(Names(data), std::set<std::string>{"ranking.pkm"})
+      << "no temporary file is left behind";
   const ScoreRead read = ReadScoreFile(path);
   EXPECT_EQ(read.error, 0);
   EXPECT_EQ(read.value, 4242);
@@ -300,10 +290,11 @@ TEST_P(FullDisk, ReportsDiskFullAndKeepsTheOldFile) {
   EXPECT_EQ(ReadAll(path), "1234567\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FullDisk,
-                         testing::Values(FullCase{"no_blocks_left", "size=16k,mode=0755", false},
-                                         FullCase{"no_inodes_left", "size=1m,nr_inodes=8,mode=0755", true}),
-                         [](const testing::TestParamInfo<FullCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullDisk,
+    ::testing::Values(FullCase{"no_blocks_left", "size=16k,mode=0755", false},
+                      FullCase{"no_inodes_left", "size=1m,nr_inodes=8,mode=0755", true}),
+    [](const ::testing::TestParamInfo<FullCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace pakumo

@@ -1,7 +1,6 @@
 // The title left alone for longer than its 16-bit clock can count: the whole
 // program, from start-up, ticks for two full turns of SceneTick.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "frontends/headless/headless_port.h"
 #include "game/core/catalogue.h"
 #include "support/recorder.h"
+#include "support/scratch.h"
 
 namespace pakumo {
 namespace {
@@ -39,11 +39,9 @@ void PrintTo(const Stretch& r, std::ostream* os) {
 }
 
 TEST(TitleLeftAlone, ClockWrapsAndThePromptGoesOnBlinking) {
-  const fs::path old_dir = fs::current_path();
-  const fs::path dir = fs::temp_directory_path() / ("pakumo-title-" + std::to_string(::getpid()));
-  fs::create_directories(dir / "data");
-  std::ofstream(dir / "data" / "ranking.pkm", std::ios::binary) << "0\r\n";
-  fs::current_path(dir);
+  const testing::InScratchFolder folder("pakumo-title");
+  fs::create_directories("data");
+  std::ofstream("data/ranking.pkm", std::ios::binary) << "0\r\n";
 
   HeadlessPort port;
   std::uint32_t clock_ms = 0;
@@ -100,9 +98,6 @@ TEST(TitleLeftAlone, ClockWrapsAndThePromptGoesOnBlinking) {
   // truncates toward zero, so -32768..-32760 all give -3276), -9..9 around
   // zero; every other stretch lasts ten ticks.
   EXPECT_EQ(odd_runs, (std::vector<Stretch>{{1, 9, true}, {32760, 17, true}, {-9, 19, true}}));
-
-  fs::current_path(old_dir);
-  fs::remove_all(dir);
 }
 
 }  // namespace

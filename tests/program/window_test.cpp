@@ -17,11 +17,13 @@ constexpr int Z = 0x10;  // the eat button's bit in a replay file
 // The start of every script: the player's folder, no sound card, and the
 // game's window looked for by its name once it shows.
 std::string Prelude(const fs::path& dir, const char* audio_driver = "dummy") {
-  return "set -u\ncd " + Quote(dir.string()) + "\n" +
-         "export SDL_AUDIODRIVER=" + audio_driver + "\n"
+  return "set -u\ncd " + Quote(dir.string()) + "\n" + "export SDL_AUDIODRIVER=" + audio_driver +
+         "\n"
          // X and SDL keep caches until exit that LeakSanitizer would call leaks.
          "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
-         "game=" + Quote(PAKUMO_BINARY) + "\n"
+         "game=" +
+         Quote(PAKUMO_BINARY) +
+         "\n"
          "find_window() {\n"
          "  for i in $(seq 300); do\n"
          "    wid=$(xdotool search --onlyvisible --name pakumo 2>/dev/null | head -n1)\n"
@@ -177,7 +179,7 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
   *os << c.name << ": SDL_AUDIODRIVER=" << c.audio_driver << (c.tunes ? "" : ", no tune files");
 }
 
-class RunningFault : public RealWindow, public testing::WithParamInterface<FaultCase> {};
+class RunningFault : public RealWindow, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(RunningFault, TheGameRunsOnSilently) {
   const FaultCase& c = GetParam();
@@ -200,9 +202,9 @@ TEST_P(RunningFault, TheGameRunsOnSilently) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunningFault,
-    testing::Values(FaultCase{"NoAudioDevice", "nonexistent", true, "pakumo: no sound output"},
-                    FaultCase{"NoTunes", "dummy", false, "pakumo_title.mid"}),
-    [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+    ::testing::Values(FaultCase{"NoAudioDevice", "nonexistent", true, "pakumo: no sound output"},
+                      FaultCase{"NoTunes", "dummy", false, "pakumo_title.mid"}),
+    [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
 // With no display at all the game says so in one line and ends.
 TEST(NoDisplay, OneLineAndAFailingExit) {

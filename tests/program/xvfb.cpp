@@ -33,8 +33,8 @@ std::string CompareScaled(const Picture& drawn, const Picture& shown, int scale)
           &drawn.rgb[(static_cast<std::size_t>(y / scale) * drawn.width + x / scale) * 3];
       if (s[0] != d[0] || s[1] != d[1] || s[2] != d[2]) {
         char text[128];
-        std::snprintf(text, sizeof text, "pixel (%d,%d) is %d,%d,%d on screen but %d,%d,%d drawn", x,
-                      y, s[0], s[1], s[2], d[0], d[1], d[2]);
+        std::snprintf(text, sizeof text, "pixel (%d,%d) is %d,%d,%d on screen but %d,%d,%d drawn",
+                      x, y, s[0], s[1], s[2], d[0], d[1], d[2]);
         return text;
       }
     }
@@ -42,12 +42,11 @@ std::string CompareScaled(const Picture& drawn, const Picture& shown, int scale)
   return {};
 }
 
+GameFolder::GameFolder()
+    : scratch_(std::string("pakumo_window_") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+
 void GameFolder::SetUp() {
-  std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  dir_ = fs::temp_directory_path() / ("pakumo_window_" + std::to_string(getpid()) + "_" + name);
-  fs::remove_all(dir_);
   fs::create_directories(dir_ / "data");
   WriteAll(dir_ / "data" / "ranking.pkm", "0\r\n");
   const fs::path music = fs::path(PAKUMO_SOURCE_DIR) / "assets" / "music";
@@ -56,8 +55,10 @@ void GameFolder::SetUp() {
 }
 
 void GameFolder::TearDown() {
-  if (!HasFailure()) fs::remove_all(dir_);
-  else std::printf("kept %s for a look\n", dir_.string().c_str());
+  if (HasFailure()) {
+    scratch_.Keep();
+    std::printf("kept %s for a look\n", dir_.string().c_str());
+  }
 }
 
 fs::path GameFolder::Replay(const std::string& name, const std::vector<std::pair<int, int>>& runs) {

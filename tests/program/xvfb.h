@@ -3,43 +3,28 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/scratch.h"
 
 namespace pakumo::window_test {
 
 namespace fs = std::filesystem;
+using pakumo::testing::ReadAll;
+using pakumo::testing::RunResult;
+using pakumo::testing::Shell;
 
 inline std::string Quote(const std::string& text) {
   std::string q = "'";
   for (const char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
-}
-
-struct RunResult {
-  int status = -1;
-  std::string out;  // standard output and error together
-};
-
-inline RunResult Shell(const std::string& command) {
-  RunResult r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return r;
-  std::array<char, 512> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
 }
 
 inline bool HaveCommand(const char* name) {
@@ -49,22 +34,17 @@ inline bool HaveCommand(const char* name) {
 // Empty when the virtual X server and xdotool are there; else why not.
 inline std::string MissingXTools() {
   for (const char* tool : {"xvfb-run", "xdotool"})
-    if (!HaveCommand(tool)) return std::string(tool) + " is not installed (scripts/setup.sh installs it)";
+    if (!HaveCommand(tool))
+      return std::string(tool) + " is not installed (scripts/setup.sh installs it)";
   return {};
 }
 
 // xvfb-run with a 1280 x 1024 screen. Each test process starts looking for a
 // free display at its own number, so parallel tests don't race for one.
 inline std::string XvfbRun() {
-  return "timeout 180 xvfb-run --auto-servernum --server-num=" + std::to_string(90 + getpid() % 800) +
+  return "timeout 180 xvfb-run --auto-servernum --server-num=" +
+         std::to_string(90 + getpid() % 800) +
          " --server-args='-screen 0 1280x1024x24 -nolisten tcp' ";
-}
-
-inline std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 inline void WriteAll(const fs::path& path, const std::string& text) {
@@ -87,8 +67,9 @@ std::string CompareScaled(const Picture& drawn, const Picture& shown, int scale)
 
 // A scratch folder laid out as the player's: data/ranking.pkm holding 0 and,
 // unless told otherwise, the two tunes.
-class GameFolder : public testing::Test {
+class GameFolder : public ::testing::Test {
  protected:
+  GameFolder();
   void SetUp() override;
   void TearDown() override;
 
@@ -98,7 +79,8 @@ class GameFolder : public testing::Test {
   void HeadlessFrames(const fs::path& replay, const std::string& ticks, const std::string& name);
   Picture HeadlessFrame(const std::string& name, long tick);
 
-  fs::path dir_;
+  pakumo::testing::ScratchFolder scratch_;  // kept after a failure, for a look
+  const fs::path dir_ = scratch_.path();
 };
 
 }  // namespace pakumo::window_test

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,17 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "support/scratch.h"
+
 namespace pakumo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testing::ReadAll;
 
 std::string LastLine(const std::string& text) {
   const auto end = text.find_last_not_of('\n');
@@ -37,17 +32,12 @@ std::string LastLine(const std::string& text) {
 }
 
 // A play folder in the temporary directory with a score file of 0.
-class HeadlessRun : public testing::Test {
+class HeadlessRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("pakumo-headless-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
     std::ofstream(dir_ / "data" / "ranking.pkm", std::ios::binary) << "0\r\n";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the game in the play folder; returns its exit status.
   int Run(const std::string& args, std::string* errors = nullptr) {
@@ -62,7 +52,8 @@ class HeadlessRun : public testing::Test {
   }
   std::string Score() { return ReadAll(dir_ / "data" / "ranking.pkm"); }
 
-  fs::path dir_;
+  testing::ScratchFolder scratch_{"pakumo-headless"};
+  const fs::path dir_ = scratch_.path();
 };
 
 // Every scene a trace passes through, from its "Scene" fields.
@@ -83,7 +74,7 @@ struct Fixture {
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.replay; }
 
-class ReplayFixture : public HeadlessRun, public testing::WithParamInterface<Fixture> {};
+class ReplayFixture : public HeadlessRun, public ::testing::WithParamInterface<Fixture> {};
 
 TEST_P(ReplayFixture, EndsWithTheKnownScoreAndBackOnTheTitle) {
   const Fixture& f = GetParam();
@@ -99,7 +90,7 @@ TEST_P(ReplayFixture, EndsWithTheKnownScoreAndBackOnTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replays, ReplayFixture,
-    testing::Values(
+    ::testing::Values(
         // Cleared: SceneTick 3350 in play, then the clear, its results, the
         // iris to the ending (8) and the ending (9) before the title.
         Fixture{"clear.txt",
@@ -109,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Lost in the third phase: the last play frame has a SceneTick past
         // 2400; game over and its results, then straight back to the title.
         Fixture{"gameover.txt", "30007141", "\"SceneTick\":2501,", {0, 1, 3, 5, 6, 7}}),
-    [](const testing::TestParamInfo<Fixture>& p) {
+    [](const ::testing::TestParamInfo<Fixture>& p) {
       return std::string(p.param.replay).substr(0, std::string(p.param.replay).find('.'));
     });
 
@@ -159,9 +150,9 @@ struct BadReplay {
   const char* message;
 };
 
-void PrintTo(const BadReplay& b, std::ostream* os) { *os << testing::PrintToString(b.text); }
+void PrintTo(const BadReplay& b, std::ostream* os) { *os << ::testing::PrintToString(b.text); }
 
-class BadReplayFile : public HeadlessRun, public testing::WithParamInterface<BadReplay> {};
+class BadReplayFile : public HeadlessRun, public ::testing::WithParamInterface<BadReplay> {};
 
 TEST_P(BadReplayFile, ExitsWithStatus2AndOneLine) {
   std::ofstream(dir_ / "r.txt", std::ios::binary) << GetParam().text;
@@ -174,10 +165,10 @@ TEST_P(BadReplayFile, ExitsWithStatus2AndOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadReplayFile,
-    testing::Values(BadReplay{"NoHeader", "nonsense\n", "r.txt:1: "},
-                    BadReplay{"BadInputByte", "pakumo-replay 1\n5 zz\n", "r.txt:2: "},
-                    BadReplay{"BlankLine", "pakumo-replay 1\n\n0 00\n", "r.txt:3: "}),
-    [](const testing::TestParamInfo<BadReplay>& p) { return std::string(p.param.name); });
+    ::testing::Values(BadReplay{"NoHeader", "nonsense\n", "r.txt:1: "},
+                      BadReplay{"BadInputByte", "pakumo-replay 1\n5 zz\n", "r.txt:2: "},
+                      BadReplay{"BlankLine", "pakumo-replay 1\n\n0 00\n", "r.txt:3: "}),
+    [](const ::testing::TestParamInfo<BadReplay>& p) { return std::string(p.param.name); });
 
 TEST_F(HeadlessRun, BadCommandLineIsStatus2) {
   std::string errors;
@@ -198,7 +189,7 @@ struct BadOutput {
 
 void PrintTo(const BadOutput& b, std::ostream* os) { *os << b.args; }
 
-class BadOutputRun : public HeadlessRun, public testing::WithParamInterface<BadOutput> {};
+class BadOutputRun : public HeadlessRun, public ::testing::WithParamInterface<BadOutput> {};
 
 TEST_P(BadOutputRun, EndsWithAStatusAndOneLine) {
   // 100 ticks: more trace than any file buffer holds.
@@ -211,15 +202,15 @@ TEST_P(BadOutputRun, EndsWithAStatusAndOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadOutputRun,
-    testing::Values(BadOutput{"TraceOnAFullDisk", "--trace /dev/full", 1,
-                              "cannot write the trace /dev/full"},
-                    BadOutput{"TraceInAMissingFolder", "--trace nowhere/t.jsonl", 1,
-                              "cannot write the trace nowhere/t.jsonl: No such file or directory"},
-                    BadOutput{"FramesUnderAFile", "--frames data/ranking.pkm/f", 1,
-                              "cannot make the frames folder data/ranking.pkm/f: Not a directory"},
-                    BadOutput{"BackwardTickRange", "--frames f --frame-ticks 5-2", 2,
-                              "bad --frame-ticks list \"5-2\""}),
-    [](const testing::TestParamInfo<BadOutput>& p) { return std::string(p.param.name); });
+    ::testing::Values(
+        BadOutput{"TraceOnAFullDisk", "--trace /dev/full", 1, "cannot write the trace /dev/full"},
+        BadOutput{"TraceInAMissingFolder", "--trace nowhere/t.jsonl", 1,
+                  "cannot write the trace nowhere/t.jsonl: No such file or directory"},
+        BadOutput{"FramesUnderAFile", "--frames data/ranking.pkm/f", 1,
+                  "cannot make the frames folder data/ranking.pkm/f: Not a directory"},
+        BadOutput{"BackwardTickRange", "--frames f --frame-ticks 5-2", 2,
+                  "bad --frame-ticks list \"5-2\""}),
+    [](const ::testing::TestParamInfo<BadOutput>& p) { return std::string(p.param.name); });
 
 // ---- the list of ticks ------------------------------------------------------
 
@@ -232,7 +223,7 @@ struct TickListCase {
 
 void PrintTo(const TickListCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
-class TickList : public testing::TestWithParam<TickListCase> {};
+class TickList : public ::testing::TestWithParam<TickListCase> {};
 
 TEST_P(TickList, ReadsAsTheseRanges) {
   const TickListCase& c = GetParam();
@@ -261,8 +252,8 @@ const TickListCase TickListCases[] = {
     {"TooLong", "10000000000", false, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TickList, testing::ValuesIn(TickListCases),
-                         [](const testing::TestParamInfo<TickListCase>& p) {
+INSTANTIATE_TEST_SUITE_P(Cases, TickList, ::testing::ValuesIn(TickListCases),
+                         [](const ::testing::TestParamInfo<TickListCase>& p) {
                            return std::string(p.param.name);
                          });
 

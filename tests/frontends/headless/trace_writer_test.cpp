@@ -4,18 +4,16 @@
 #include "frontends/headless/trace_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/call_log.h"
 #include "engine/colour.h"
 #include "game/core/game_state.h"
+#include "support/scratch.h"
 
 namespace pakumo {
 namespace {
@@ -101,8 +99,8 @@ TEST(TraceWriter, EmptiesTheLogForTheNextTick) {
 }
 
 TEST(TraceWriter, WritesEachLineWithItsNewlineAndClosesTheFile) {
-  const fs::path path =
-      fs::temp_directory_path() / ("pakumo-trace-" + std::to_string(::getpid()) + ".jsonl");
+  const testing::ScratchFolder scratch("pakumo-trace");
+  const fs::path path = scratch.path() / "trace.jsonl";
   std::string first, second;
   {
     TraceWriter writer(std::fopen(path.c_str(), "wb"));
@@ -113,11 +111,7 @@ TEST(TraceWriter, WritesEachLineWithItsNewlineAndClosesTheFile) {
     ASSERT_TRUE(writer.WriteTick(1, 8, Edges(), log));
     second = writer.last_line();
   }  // the writer closes the file: everything is on disk now
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  fs::remove(path);
-  EXPECT_EQ(contents.str(), first + "\n" + second + "\n");
+  EXPECT_EQ(testing::ReadAll(path), first + "\n" + second + "\n");
 }
 
 TEST(TraceWriter, AFailedWriteIsToldAndStaysFailed) {

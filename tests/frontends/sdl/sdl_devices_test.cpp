@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -22,6 +21,7 @@
 #include "frontends/sdl/sdl_input.h"
 #include "frontends/sdl/tune_synth.h"
 #include "game/core/catalogue.h"
+#include "support/scratch.h"
 
 namespace pakumo {
 namespace {
@@ -43,13 +43,8 @@ class SdlAudio : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    dir_ = fs::temp_directory_path() / ("pakumo_sdl_test_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
   }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    SDL_Quit();
-  }
+  void TearDown() override { SDL_Quit(); }
 
   std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) {
     const fs::path path = dir_ / name;
@@ -83,7 +78,8 @@ class SdlAudio : public ::testing::Test {
     return notices;
   }
 
-  fs::path dir_;
+  testing::ScratchFolder scratch_{"pakumo_sdl_test"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(SdlAudio, TheTitleTuneOpensAndPlays) {

@@ -1,7 +1,5 @@
 // The asset generator reproduces the committed assets byte for byte, and the
 // two tunes are well-formed MIDI files of a sensible length.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,22 +15,21 @@
 #include <vector>
 
 #include "game/assets/assets.h"
+#include "support/scratch.h"
 
 namespace pakumo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadAll;
 
 // Relative paths of every file the generator writes.
 std::vector<fs::path> GeneratedFiles() {
   std::vector<fs::path> files;
-  for (const PictureEntry& p : PictureCatalogue) files.push_back(fs::path("assets/pictures") / std::string(p.file));
-  for (const SoundEntry& s : SoundCatalogue) files.push_back(fs::path("assets/sounds") / std::string(s.file));
+  for (const PictureEntry& p : PictureCatalogue)
+    files.push_back(fs::path("assets/pictures") / std::string(p.file));
+  for (const SoundEntry& s : SoundCatalogue)
+    files.push_back(fs::path("assets/sounds") / std::string(s.file));
   files.push_back(fs::path("assets/music") / std::string(TitleTuneFile));
   files.push_back(fs::path("assets/music") / std::string(GameTuneFile));
   files.push_back("docs/contact-sheet.png");
@@ -50,38 +46,19 @@ bool ToolsConfigured(const fs::path& build) {
     if (!line.starts_with(Entry)) continue;
     std::string value = line.substr(Entry.size());
     for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return !(value.empty() || value == "0" || value == "OFF" || value == "NO" ||
-             value == "FALSE" || value == "N" || value == "IGNORE" || value.ends_with("NOTFOUND"));
+    return !(value.empty() || value == "0" || value == "OFF" || value == "NO" || value == "FALSE" ||
+             value == "N" || value == "IGNORE" || value.ends_with("NOTFOUND"));
   }
   return true;
 }
 
-// Removes a folder and everything in it at the end of the scope.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(fs::path path) : path_(std::move(path)) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 TEST(Generator, RerunReproducesTheCommittedFiles) {
   const fs::path build = fs::path(PAKUMO_BINARY).parent_path();
-  if (!ToolsConfigured(build)) GTEST_SKIP() << "configured with PAKUMO_BUILD_TOOLS=OFF: no generator";
+  if (!ToolsConfigured(build))
+    GTEST_SKIP() << "configured with PAKUMO_BUILD_TOOLS=OFF: no generator";
   const fs::path generator = build / "tools" / "pakumo_assetgen";
   ASSERT_TRUE(fs::exists(generator)) << "build the target pakumo_assetgen first: " << generator;
-  const ScratchFolder out(fs::temp_directory_path() /
-                          ("pakumo_assetgen_test_" + std::to_string(::getpid())));
+  const testing::ScratchFolder out("pakumo_assetgen_test");
   std::string command = "\"";
   command += generator.string();
   command += "\" \"";
@@ -121,7 +98,9 @@ MidiSummary ReadMidi(const std::vector<std::uint8_t>& b) {
     std::uint32_t longest = 0;
     std::size_t at = 8 + be(4, 4);
     while (at + 8 <= b.size()) {
-      if (std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4) != "MTrk") return m;
+      if (std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4) !=
+          "MTrk")
+        return m;
       const std::size_t end = at + 8 + be(at + 4, 4);
       std::size_t p = at + 8;
       std::uint32_t tick = 0;
@@ -136,8 +115,10 @@ MidiSummary ReadMidi(const std::vector<std::uint8_t>& b) {
         } while (c & 0x80);
         tick += delta;
         int s = b.at(p);
-        if (s & 0x80) ++p, status = s;
-        else s = status;
+        if (s & 0x80)
+          ++p, status = s;
+        else
+          s = status;
         if (s == 0xFF) {
           const int type = b.at(p++);
           const std::size_t len = b.at(p++);
@@ -176,7 +157,9 @@ MidiSummary ReadMidi(const std::vector<std::uint8_t>& b) {
 TEST(Generator, TunesAreMidiFilesOfHalfAMinuteToAMinuteAndAHalf) {
   for (std::string_view name : {TitleTuneFile, GameTuneFile}) {
     SCOPED_TRACE(std::string(name));
-    const auto bytes = ReadAll(fs::path(PAKUMO_SOURCE_DIR) / "assets" / "music" / std::string(name));
+    const std::string file =
+        ReadAll(fs::path(PAKUMO_SOURCE_DIR) / "assets" / "music" / std::string(name));
+    const std::vector<std::uint8_t> bytes(file.begin(), file.end());
     const MidiSummary m = ReadMidi(bytes);
     ASSERT_TRUE(m.ok);
     EXPECT_LE(m.format, 1);
