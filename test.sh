@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and runs every test: the release
-# build, a short run of each fuzz target, and the whole suite again under the
-# address and undefined-behaviour sanitizers.
+# Installs what is missing, builds the game and runs every test: the format
+# check, the release build, a short run of each fuzz target, and the whole
+# suite again under the address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 pakumo_install_packages
 
+scripts/check_format.sh
 pakumo_build release
 ctest --preset release -j2
 

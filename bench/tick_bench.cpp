@@ -7,20 +7,20 @@
 // every iteration runs the very same tick.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/replay_file.h"
 #include "game/assets/assets.h"
 #include "game/core/catalogue.h"
 #include "game/core/game.h"
 #include "game/tick.h"
-#include "engine/replay_file.h"
 
 namespace pakumo {
 namespace {
@@ -123,7 +123,8 @@ Moment Shutter(std::uint8_t scene, int step) {
 }
 
 Moment Results() {
-  Moment m = Capture([](const GameState& s) { return s.Scene == SceneClearResults && s.SceneTick == 50; });
+  Moment m =
+      Capture([](const GameState& s) { return s.Scene == SceneClearResults && s.SceneTick == 50; });
   m.input = 0;  // stay on the results
   return m;
 }
@@ -180,7 +181,8 @@ void FullGame(benchmark::State& state) {
     }
     ticks += static_cast<std::int64_t>(inputs.size());
   }
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+  state.counters["ticks/s"] =
+      benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
   // real time runs 20 ticks a second
   state.counters["x_real_time"] =
       benchmark::Counter(static_cast<double>(ticks) / 20.0, benchmark::Counter::kIsRate);

@@ -27,9 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char c : text) lines += c == '\n' ? 1 : 0;
 
   if (result.ok()) {
-    if (result.runs.size() >= lines) Fail("more runs than lines", std::to_string(result.runs.size()));
+    if (result.runs.size() >= lines)
+      Fail("more runs than lines", std::to_string(result.runs.size()));
     for (const pakumo::ReplayRun& run : result.runs)
-      if (run.count < 1 || run.count > 1000000) Fail("run count out of range", std::to_string(run.count));
+      if (run.count < 1 || run.count > 1000000)
+        Fail("run count out of range", std::to_string(run.count));
     return 0;
   }
 

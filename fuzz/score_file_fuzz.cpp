@@ -27,10 +27,14 @@ namespace {
 // The reader's codes, or any other system error (a positive errno value).
 bool IsFileError(int code) {
   switch (code) {
-    case 2: case 3: case 4: case 5: case 100: case 101: case 106:
-      return true;
-    default:
-      return code > 0 && code < 4096;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 100:
+    case 101:
+    case 106: return true;
+    default: return code > 0 && code < 4096;
   }
 }
 
@@ -56,7 +60,8 @@ void CheckDecimal(std::string_view token, int error, std::int32_t value) {
   const long long expected = std::strtoll(text.c_str(), nullptr, 10);
   const bool fits = expected >= INT32_MIN && expected <= INT32_MAX;
   if (fits && error != 0) Fail("decimal in range refused", expected, error);
-  if (!fits && error != pakumo::file_error::NotANumber) Fail("decimal out of range accepted", expected, error);
+  if (!fits && error != pakumo::file_error::NotANumber)
+    Fail("decimal out of range accepted", expected, error);
   if (fits && value != expected) Fail("decimal read wrongly", expected, value);
 }
 
@@ -85,9 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::int32_t value = 12345;
   const int error = pakumo::ParseScoreText(bytes, value);
-  if (error != 0 && error != pakumo::file_error::NotANumber) Fail("parser returned a strange code", error, 0);
+  if (error != 0 && error != pakumo::file_error::NotANumber)
+    Fail("parser returned a strange code", error, 0);
   if (error != 0 && value != 0) Fail("a refused file must read as 0", value, error);
-  if (Token(bytes).empty() && (error != 0 || value != 0)) Fail("blank file must read as 0", error, value);
+  if (Token(bytes).empty() && (error != 0 || value != 0))
+    Fail("blank file must read as 0", error, value);
   CheckDecimal(Token(bytes), error, value);
 
   // What the program writes must read back as the same value.
@@ -95,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char line[16];
     std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(value));
     std::int32_t again = 0;
-    if (pakumo::ParseScoreText(line, again) != 0 || again != value) Fail("written form does not read back", value, again);
+    if (pakumo::ParseScoreText(line, again) != 0 || again != value)
+      Fail("written form does not read back", value, again);
   }
 
   // The same bytes as a file on disk.
@@ -110,8 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ::close(fd);
   const pakumo::ScoreRead read = pakumo::ReadScoreFile(path);
-  if (read.error != 0 && !IsFileError(read.error)) Fail("reader returned a strange code", read.error, 0);
+  if (read.error != 0 && !IsFileError(read.error))
+    Fail("reader returned a strange code", read.error, 0);
   if (read.error != 0 && read.value != 0) Fail("a failed read must give 0", read.value, read.error);
-  if (read.error != error || read.value != value) Fail("file and text readings differ", read.error, error);
+  if (read.error != error || read.value != value)
+    Fail("file and text readings differ", read.error, error);
   return 0;
 }

@@ -1,10 +1,10 @@
 // Program entry: picks the window or the headless run from the command line.
 #include <iostream>
 
+#include "app/options.h"
+#include "app/session.h"
 #include "frontends/headless/headless_run.h"
 #include "frontends/sdl/sdl_run.h"
-#include "app/session.h"
-#include "app/options.h"
 
 int main(int argc, char** argv) {
   using namespace pakumo;

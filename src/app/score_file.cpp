@@ -21,9 +21,12 @@ bool IsBlank(unsigned char byte) { return byte <= 32; }
 
 int DigitValue(char c, int base) {
   int d = -1;
-  if (c >= '0' && c <= '9') d = c - '0';
-  else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    d = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    d = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    d = c - 'A' + 10;
   return d < base ? d : -1;
 }
 
@@ -45,23 +48,18 @@ int CodeFromErrno(int err, const std::string& path) {
     case ENOENT:
       return IsFolder(FolderOf(path)) ? file_error::FileNotFound : file_error::PathNotFound;
     case ENOTDIR:
-    case ENAMETOOLONG:
-      return file_error::PathNotFound;
+    case ENAMETOOLONG: return file_error::PathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY:
-      return file_error::AccessDenied;
+    case ETXTBSY: return file_error::AccessDenied;
     case EMFILE:
-    case ENFILE:
-      return file_error::TooManyOpenFiles;
+    case ENFILE: return file_error::TooManyOpenFiles;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return file_error::DiskFull;
-    default:
-      return err > 0 ? err : file_error::AccessDenied;
+    case EFBIG: return file_error::DiskFull;
+    default: return err > 0 ? err : file_error::AccessDenied;
   }
 }
 
@@ -155,7 +153,8 @@ int ParseScoreText(std::string_view bytes, std::int32_t& value) {
 
   // Decimal must lie in the signed range; hexadecimal may use all 32 bits,
   // read as two's complement ($FFFFFFFF is -1).
-  const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+  const std::uint64_t limit =
+      base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
   std::uint64_t magnitude = 0;
   for (char c : token) {
     const int d = DigitValue(c, base);

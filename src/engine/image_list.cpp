@@ -28,7 +28,8 @@ const Picture* Usable(const ImageList& list, int index, int pattern) {
   if (index < 0 || index >= list.count()) return nullptr;
   const Picture& picture = list.item(index);
   if (pattern < 0 || pattern >= picture.PatternCount()) return nullptr;
-  if (picture.pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+  if (picture.pixels.size() <
+      static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
     return nullptr;
   return &picture;
 }
@@ -91,8 +92,7 @@ int ImageList::WaveShift(int row, int amplitude, int wavelength, int phase) {
 
 void ImageList::DrawWave(Surface& surface, int index, int pattern, int x, int y, int w, int h,
                          int amplitude, int wavelength, int phase) const {
-  if (surface.log())
-    surface.log()->Wave(index, pattern, x, y, w, h, amplitude, wavelength, phase);
+  if (surface.log()) surface.log()->Wave(index, pattern, x, y, w, h, amplitude, wavelength, phase);
   const Picture* picture = Usable(*this, index, pattern);
   if (!picture || w <= 0 || h <= 0) return;
 

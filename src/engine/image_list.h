@@ -13,9 +13,9 @@ namespace pakumo {
 struct Picture {
   int width = 0;
   int height = 0;
-  int pattern_width = 0;   // 0: the whole picture's width
-  int pattern_height = 0;  // 0: the whole picture's height
-  std::optional<Rgb> key;  // pixels of exactly this colour are not drawn
+  int pattern_width = 0;              // 0: the whole picture's width
+  int pattern_height = 0;             // 0: the whole picture's height
+  std::optional<Rgb> key;             // pixels of exactly this colour are not drawn
   std::vector<std::uint32_t> pixels;  // width * height, 0x00RRGGBB, row by row
 
   int PatternWidth() const { return pattern_width > 0 ? pattern_width : width; }
@@ -45,8 +45,8 @@ class ImageList {
   // in 64 bits; wavelength 0 keeps every row at the phase. Rows above the
   // surface still count, key colour skipped, clipped; a pattern (or item) out
   // of range draws nothing, but is still recorded.
-  void DrawWave(Surface& surface, int index, int pattern, int x, int y, int w, int h,
-                int amplitude, int wavelength, int phase) const;
+  void DrawWave(Surface& surface, int index, int pattern, int x, int y, int w, int h, int amplitude,
+                int wavelength, int phase) const;
 
   // The shift DrawWave gives row r.
   static int WaveShift(int row, int amplitude, int wavelength, int phase);

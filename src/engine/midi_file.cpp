@@ -82,8 +82,7 @@ void NoteChannelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t da
       use.first_program = std::min(use.first_program, tick);
       use.programs.push_back({banks[static_cast<std::size_t>(channel)], data1});
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -144,7 +143,8 @@ std::vector<PresetId> PresetsPlayed(const std::array<ChannelUse, 16>& channels) 
     const ChannelUse& use = channels[static_cast<std::size_t>(channel)];
     if (use.first_note == Never) continue;
     const bool drums = channel == DrumChannel;
-    if (use.first_note < use.first_program) presets.push_back({drums ? DrumBank : std::uint16_t{0}, 0});
+    if (use.first_note < use.first_program)
+      presets.push_back({drums ? DrumBank : std::uint16_t{0}, 0});
     for (const PresetId& p : use.programs) {
       presets.push_back(p);
       if (drums && p.program != 0) presets.push_back({DrumBank, 0});

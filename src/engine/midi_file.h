@@ -12,8 +12,8 @@
 namespace pakumo {
 
 struct MidiFileInfo {
-  std::string error;          // empty when the file is whole
-  std::uint32_t length_ms = 0;  // from the start to the last track's end
+  std::string error;              // empty when the file is whole
+  std::uint32_t length_ms = 0;    // from the start to the last track's end
   std::vector<PresetId> presets;  // sorted, each once
   bool ok() const { return error.empty(); }
 };

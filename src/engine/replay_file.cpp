@@ -93,7 +93,8 @@ ReplayParseResult ParseReplayText(const std::string& text, const std::string& fi
     const auto words = Words(line);
     if (words.empty() || words[0][0] == '#') continue;
     if (words.size() != 2)
-      return fail(line_number, "expected \"COUNT HEX\", got " + std::to_string(words.size()) + " words");
+      return fail(line_number,
+                  "expected \"COUNT HEX\", got " + std::to_string(words.size()) + " words");
     ReplayRun run;
     if (!ParseCount(words[0], run.count))
       return fail(line_number, "bad tick count " + Quoted(words[0]) + " (1 to 1000000)");

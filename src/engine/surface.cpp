@@ -190,14 +190,10 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
   const i64 bottom = std::max(pull_in(y1), pull_in(y2));
   if (left == right || top == bottom) return;
 
-  const OutlinePainter painter{surface_.pixels(),
-                               pen_.packed(),
-                               std::max<i64>(left, 0),
-                               std::min<i64>(right, SurfaceWidth),
-                               std::max<i64>(top, 0),
-                               std::min<i64>(bottom, SurfaceHeight),
-                               left + right - 1,
-                               top + bottom - 1};
+  const OutlinePainter painter{surface_.pixels(),      pen_.packed(),
+                               std::max<i64>(left, 0), std::min<i64>(right, SurfaceWidth),
+                               std::max<i64>(top, 0),  std::min<i64>(bottom, SurfaceHeight),
+                               left + right - 1,       top + bottom - 1};
   if (painter.col_from >= painter.col_to || painter.row_from >= painter.row_to) return;
   if (right - left <= 2 || bottom - top <= 2) {  // nothing inside: the box itself
     painter.FillVisible();

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/colour.h"
 #include "engine/call_log.h"
+#include "engine/colour.h"
 
 namespace pakumo {
 

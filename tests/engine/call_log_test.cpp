@@ -1,6 +1,8 @@
 // The call log writes every call in the trace's own words: drawing calls as
 // ["pic",3,0,10,20], sounds as plain numbers, tune operations as ["play"];
 // items joined by commas, and split apart again by Items.
+#include "engine/call_log.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/call_log.h"
 
 namespace pakumo {
 namespace {
@@ -40,18 +40,27 @@ TEST_P(CallWords, AreWrittenAsTheTraceWritesThem) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CallWords,
     ::testing::Values(
-        WordsCase{"Fill", [](CallLog& l) { l.Fill({255, 128, 0}); }, List::Draw,
-                  R"(["fill",255,128,0])"},
+        WordsCase{"Fill",
+                  [](CallLog& l) {
+                    l.Fill({255, 128, 0});
+                  },
+                  List::Draw, R"(["fill",255,128,0])"},
         WordsCase{"Pic", [](CallLog& l) { l.Pic(3, 0, 10, 20); }, List::Draw,
                   R"(["pic",3,0,10,20])"},
         WordsCase{"PicFarOff", [](CallLog& l) { l.Pic(-1, 12, -40, INT_MIN); }, List::Draw,
                   R"(["pic",-1,12,-40,-2147483648])"},
         WordsCase{"Wave", [](CallLog& l) { l.Wave(5, 1, 180, -20, 60, 30, 62, 20, INT_MAX); },
                   List::Draw, R"(["wave",5,1,180,-20,60,30,62,20,2147483647])"},
-        WordsCase{"Ellipse", [](CallLog& l) { l.Ellipse(490, 500, -90, -80, {0, 255, 255}); },
+        WordsCase{"Ellipse",
+                  [](CallLog& l) {
+                    l.Ellipse(490, 500, -90, -80, {0, 255, 255});
+                  },
                   List::Draw, R"(["ellipse",490,500,-90,-80,0,255,255])"},
-        WordsCase{"Flood", [](CallLog& l) { l.Flood(399, 0, {191, 255, 255}); }, List::Draw,
-                  R"(["flood",399,0,191,255,255])"},
+        WordsCase{"Flood",
+                  [](CallLog& l) {
+                    l.Flood(399, 0, {191, 255, 255});
+                  },
+                  List::Draw, R"(["flood",399,0,191,255,255])"},
         WordsCase{"Text", [](CallLog& l) { l.Text(0, 427, "FPS:20"); }, List::Draw,
                   R"(["text",0,427,"FPS:20"])"},
         WordsCase{"TextEmpty", [](CallLog& l) { l.Text(-5, 6, ""); }, List::Draw,
@@ -63,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"TextNul", [](CallLog& l) { l.Text(0, 0, std::string_view("a\0b", 3)); },
                   List::Draw, R"(["text",0,0,"a\u0000b"])"},
         // Bytes, not characters: UTF-8 comes out one escape a byte.
-        WordsCase{"TextNonAscii", [](CallLog& l) { l.Text(0, 0, "caf\xc3\xa9 \xff"); },
-                  List::Draw, R"(["text",0,0,"caf\u00c3\u00a9 \u00ff"])"},
+        WordsCase{"TextNonAscii", [](CallLog& l) { l.Text(0, 0, "caf\xc3\xa9 \xff"); }, List::Draw,
+                  R"(["text",0,0,"caf\u00c3\u00a9 \u00ff"])"},
         WordsCase{"Sound", [](CallLog& l) { l.Sound(4); }, List::Sound, "4"},
         WordsCase{"SoundOutOfRange", [](CallLog& l) { l.Sound(-1); }, List::Sound, "-1"},
         WordsCase{"Open", [](CallLog& l) { l.Music(MusicOp::Open, "pakumo_title.mid"); },
@@ -74,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"Play", [](CallLog& l) { l.Music(MusicOp::Play); }, List::Music, R"(["play"])"},
         WordsCase{"NotifyOn", [](CallLog& l) { l.Music(MusicOp::Notify, {}, true); }, List::Music,
                   R"(["notify",true])"},
-        WordsCase{"NotifyOff", [](CallLog& l) { l.Music(MusicOp::Notify, {}, false); },
-                  List::Music, R"(["notify",false])"},
+        WordsCase{"NotifyOff", [](CallLog& l) { l.Music(MusicOp::Notify, {}, false); }, List::Music,
+                  R"(["notify",false])"},
         WordsCase{"Stop", [](CallLog& l) { l.Music(MusicOp::Stop); }, List::Music, R"(["stop"])"},
         WordsCase{"Close", [](CallLog& l) { l.Music(MusicOp::Close); }, List::Music,
                   R"(["close"])"}),

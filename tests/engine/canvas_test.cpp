@@ -34,7 +34,8 @@ class CanvasTest : public ::testing::Test {
 
   int Count(Rgb colour) const {
     int n = 0;
-    for (int i = 0; i < SurfaceWidth * SurfaceHeight; ++i) n += surface->pixels()[i] == colour.packed();
+    for (int i = 0; i < SurfaceWidth * SurfaceHeight; ++i)
+      n += surface->pixels()[i] == colour.packed();
     return n;
   }
   std::vector<std::uint32_t> Pixels() const {
@@ -48,7 +49,9 @@ class CanvasTest : public ::testing::Test {
 
 TEST_F(CanvasTest, FillRectIsClippedAndUsesTheBrush) {
   canvas.SetBrush(Red);
-  struct Case { int left, top, right, bottom, pixels; };
+  struct Case {
+    int left, top, right, bottom, pixels;
+  };
   for (const Case c : {Case{10, 20, 15, 24, 20}, Case{-5, -5, 3, 2, 6}, Case{398, 438, 500, 500, 4},
                        Case{10, 10, 10, 20, 0}, Case{20, 10, 10, 20, 0}, Case{400, 0, 410, 10, 0},
                        Case{INT_MIN, INT_MIN, INT_MAX, 1, 400}}) {
@@ -101,7 +104,8 @@ void Ring(Surface& s) {
 }
 
 TEST_F(CanvasTest, FloodFillStaysInsideItsBorder) {
-  for (const Rgb brush : {colours::Aqua, Red}) {  // brush apart from the border, and the border itself
+  for (const Rgb brush :
+       {colours::Aqua, Red}) {  // brush apart from the border, and the border itself
     surface->Fill(colours::Lime);
     Ring(*surface);
     canvas.SetBrush(brush);
@@ -128,8 +132,8 @@ TEST_F(CanvasTest, FloodFillFromBorderColourOrOutsidePaintsNothing) {
   Ring(*surface);
   const std::vector<std::uint32_t> before = Pixels();
   canvas.SetBrush(colours::Aqua);
-  for (const auto& start : {std::pair{20, 25}, std::pair{-1, 0}, std::pair{0, 440}, std::pair{400, 5},
-                            std::pair{INT_MIN, INT_MAX}}) {
+  for (const auto& start : {std::pair{20, 25}, std::pair{-1, 0}, std::pair{0, 440},
+                            std::pair{400, 5}, std::pair{INT_MIN, INT_MAX}}) {
     canvas.FloodFill(start.first, start.second, Red);
   }
   surface->Fill(colours::Aqua);
@@ -140,10 +144,11 @@ TEST_F(CanvasTest, FloodFillFromBorderColourOrOutsidePaintsNothing) {
   Ring(*surface);
   EXPECT_EQ(Pixels(), before);
   // Recorded all the same, starts as given.
-  EXPECT_EQ(Draws(), (Items{R"(["flood",20,25,0,255,255])", R"(["flood",-1,0,0,255,255])",
-                            R"(["flood",0,440,0,255,255])", R"(["flood",400,5,0,255,255])",
-                            R"(["flood",-2147483648,2147483647,0,255,255])", R"(["fill",0,255,255])",
-                            R"(["flood",5,5,0,255,255])", R"(["fill",0,255,0])"}));
+  EXPECT_EQ(Draws(),
+            (Items{R"(["flood",20,25,0,255,255])", R"(["flood",-1,0,0,255,255])",
+                   R"(["flood",0,440,0,255,255])", R"(["flood",400,5,0,255,255])",
+                   R"(["flood",-2147483648,2147483647,0,255,255])", R"(["fill",0,255,255])",
+                   R"(["flood",5,5,0,255,255])", R"(["fill",0,255,0])"}));
 }
 
 TEST_F(CanvasTest, FloodFillCoversAComb) {
@@ -187,7 +192,8 @@ TEST_F(CanvasTest, TextSitsOnABoxOfTheBrushColour) {
 TEST_F(CanvasTest, TextIsClipped) {
   canvas.SetBrush(colours::Aqua);
   canvas.TextOut(-12, -5, "FPS:19");  // loses its first character and a half, and 5 rows
-  EXPECT_EQ(Count(colours::Aqua) + Count(colours::Black), (6 * FontAdvance - 12) * (FontBoxHeight - 5));
+  EXPECT_EQ(Count(colours::Aqua) + Count(colours::Black),
+            (6 * FontAdvance - 12) * (FontBoxHeight - 5));
   surface->Fill(colours::Lime);
   canvas.TextOut(396, 435, "88");
   EXPECT_EQ(Count(colours::Aqua) + Count(colours::Black), 4 * 5);

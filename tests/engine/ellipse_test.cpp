@@ -59,7 +59,8 @@ class EllipseTest : public ::testing::Test {
     canvas.Ellipse(b.x1, b.y1, b.x2, b.y2);
     std::vector<bool> on(SurfaceWidth * SurfaceHeight);
     for (int y = 0; y < SurfaceHeight; ++y)
-      for (int x = 0; x < SurfaceWidth; ++x) on[y * SurfaceWidth + x] = surface->At(x, y) == colours::Aqua;
+      for (int x = 0; x < SurfaceWidth; ++x)
+        on[y * SurfaceWidth + x] = surface->At(x, y) == colours::Aqua;
     return on;
   }
 
@@ -101,7 +102,8 @@ class EllipseTest : public ::testing::Test {
     }
     const int cx = (b.left() + b.right() - 1) / 2, cy = (b.top() + b.bottom() - 1) / 2;
     if (b.right() - b.left() >= 3 && b.bottom() - b.top() >= 3 && Surface::Inside(cx, cy)) {
-      EXPECT_EQ(surface->At(cx, cy), colours::Lime) << what << ": centre (" << cx << ", " << cy << ")";
+      EXPECT_EQ(surface->At(cx, cy), colours::Lime)
+          << what << ": centre (" << cx << ", " << cy << ")";
     }
   }
 
@@ -115,10 +117,12 @@ class EllipseTest : public ::testing::Test {
 };
 
 TEST_F(EllipseTest, IrisBoxesMatchTheSampleBoxes) {
-  struct Sample { int t, left, top, right, bottom; };
+  struct Sample {
+    int t, left, top, right, bottom;
+  };
   const Sample samples[] = {
-      {21, -104, -91, 504, 518}, {23, -92, -73, 492, 513}, {45, 40, 130, 360, 460},
-      {69, 184, 350, 216, 403},  {71, 196, 371, 204, 382}, {72, 198, 362, 202, 384},
+      {21, -104, -91, 504, 518}, {23, -92, -73, 492, 513},  {45, 40, 130, 360, 460},
+      {69, 184, 350, 216, 403},  {71, 196, 371, 204, 382},  {72, 198, 362, 202, 384},
       {80, 150, 288, 250, 404},  {119, -84, -70, 484, 497}, {121, -96, -89, 496, 502},
   };
   for (const Sample& s : samples) {
@@ -146,15 +150,18 @@ TEST_F(EllipseTest, NoFillLeaksIntoSmallBoxes) {
 }
 
 TEST_F(EllipseTest, CornersAtTheStartAndEndOfTheIris) {
-  struct Corner { int t, x, y; };
+  struct Corner {
+    int t, x, y;
+  };
   // Inside the ellipse on the steps that draw arcs only: all four corners at
   // step 21, the top ones at 22 and 121.
   const Corner inside[] = {{21, 0, 0}, {21, 399, 0}, {21, 0, 439}, {21, 399, 439},
-                           {22, 0, 0}, {22, 399, 0}, {121, 0, 0}, {121, 399, 0}};
+                           {22, 0, 0}, {22, 399, 0}, {121, 0, 0},  {121, 399, 0}};
   for (const Corner& c : inside) {
     const std::vector<bool> on = Outline(IrisBox(c.t));
     EXPECT_FALSE(on[c.y * SurfaceWidth + c.x]) << "t = " << c.t << " corner " << c.x << "," << c.y;
-    EXPECT_TRUE(ConnectedToCentre(IrisBox(c.t), c.x, c.y)) << "t = " << c.t << " corner " << c.x << "," << c.y;
+    EXPECT_TRUE(ConnectedToCentre(IrisBox(c.t), c.x, c.y))
+        << "t = " << c.t << " corner " << c.x << "," << c.y;
   }
   // At step 120 the top-left corner lies on the outline itself, so the first
   // fill of that step would paint nothing.
@@ -178,7 +185,8 @@ TEST_F(EllipseTest, OutlineStaysInItsBoxAndIsSymmetric) {
       for (int x = 0; x < SurfaceWidth; ++x) {
         if (!on[y * SurfaceWidth + x]) continue;
         ++count;
-        EXPECT_TRUE(x >= b.left() && x < b.right() && y >= b.top() && y < b.bottom()) << x << "," << y;
+        EXPECT_TRUE(x >= b.left() && x < b.right() && y >= b.top() && y < b.bottom())
+            << x << "," << y;
         const int mx = b.left() + b.right() - 1 - x, my = b.top() + b.bottom() - 1 - y;
         EXPECT_TRUE(on[y * SurfaceWidth + mx] && on[my * SurfaceWidth + x]) << x << "," << y;
       }
@@ -198,16 +206,19 @@ TEST_F(EllipseTest, CornerOrderDoesNotMatter) {
 }
 
 TEST_F(EllipseTest, ThinAndEmptyBoxes) {
-  struct Case { Box box; int pixels; };
+  struct Case {
+    Box box;
+    int pixels;
+  };
   const Case cases[] = {
-      {{10, 10, 10, 50}, 0},    // no columns
-      {{10, 10, 50, 10}, 0},    // no rows
-      {{10, 10, 11, 11}, 1},    // a single pixel
-      {{10, 10, 11, 50}, 40},   // one column
-      {{10, 10, 50, 11}, 40},   // one row
-      {{10, 10, 12, 12}, 4},    // 2 x 2
-      {{12, 50, 10, 10}, 80},   // two columns, corners swapped
-      {{-5, 10, 3, 12}, 6},     // two rows, partly off the left edge
+      {{10, 10, 10, 50}, 0},      // no columns
+      {{10, 10, 50, 10}, 0},      // no rows
+      {{10, 10, 11, 11}, 1},      // a single pixel
+      {{10, 10, 11, 50}, 40},     // one column
+      {{10, 10, 50, 11}, 40},     // one row
+      {{10, 10, 12, 12}, 4},      // 2 x 2
+      {{12, 50, 10, 10}, 80},     // two columns, corners swapped
+      {{-5, 10, 3, 12}, 6},       // two rows, partly off the left edge
       {{-20, -20, -10, -10}, 0},  // wholly off the surface
       {{400, 440, 410, 450}, 0},
   };
@@ -243,8 +254,9 @@ TEST_F(EllipseTest, RecordsTheCornersAsGivenAndThePen) {
   canvas.Ellipse(490, 500, -90, -80);
   canvas.Ellipse(5, 5, 5, 9);  // empty, still recorded
   surface->set_log(nullptr);
-  EXPECT_EQ(CallLog::Items(log.draw()), (std::vector<std::string>{R"(["ellipse",490,500,-90,-80,0,255,255])",
-                                                                  R"(["ellipse",5,5,5,9,0,255,255])"}));
+  EXPECT_EQ(CallLog::Items(log.draw()),
+            (std::vector<std::string>{R"(["ellipse",490,500,-90,-80,0,255,255])",
+                                      R"(["ellipse",5,5,5,9,0,255,255])"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Drawing patterns: cutting, key colour, clipping, patterns out of range, and
 // the wave-distorted draw.
+#include "engine/image_list.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "engine/call_log.h"
-#include "engine/image_list.h"
 
 namespace pakumo {
 namespace {
@@ -26,7 +27,8 @@ Picture Numbered(int width, int height, int pattern_width, int pattern_height) {
   p.pattern_height = pattern_height;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      p.pixels.push_back(0x010000u | static_cast<std::uint32_t>(x) << 8 | static_cast<std::uint32_t>(y));
+      p.pixels.push_back(0x010000u | static_cast<std::uint32_t>(x) << 8 |
+                         static_cast<std::uint32_t>(y));
   return p;
 }
 
@@ -37,7 +39,7 @@ std::uint32_t Source(int x, int y) {
 class ImageListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    list.Add(Numbered(160, 80, 40, 40));  // 0: eight 40 x 40 patterns, four a row
+    list.Add(Numbered(160, 80, 40, 40));   // 0: eight 40 x 40 patterns, four a row
     Picture keyed = Numbered(6, 4, 0, 0);  // 1: one pattern, white pixels see-through
     keyed.key = colours::White;
     keyed.pixels[1] = keyed.pixels[8] = keyed.pixels[23] = colours::White.packed();
@@ -76,10 +78,12 @@ TEST_F(ImageListTest, PatternsAreCutRowByRow) {
   EXPECT_EQ(list.PatternCount(3), 10);
   EXPECT_EQ(list.PatternCount(-1), 0);
   EXPECT_EQ(list.PatternCount(4), 0);
-  struct Case { int pattern, sx, sy; };
+  struct Case {
+    int pattern, sx, sy;
+  };
   // 3 is the right-most of the top row, 4 the left-most of the second.
-  for (const Case c : {Case{0, 0, 0}, Case{1, 40, 0}, Case{3, 120, 0}, Case{4, 0, 40},
-                       Case{7, 120, 40}}) {
+  for (const Case c :
+       {Case{0, 0, 0}, Case{1, 40, 0}, Case{3, 120, 0}, Case{4, 0, 40}, Case{7, 120, 40}}) {
     surface->Fill(Rgb::FromPacked(Backdrop));
     list.Draw(*surface, 0, c.pattern, 100, 200);
     EXPECT_EQ(surface->pixels()[200 * SurfaceWidth + 100], Source(c.sx, c.sy)) << c.pattern;
@@ -93,7 +97,8 @@ TEST_F(ImageListTest, KeyColourLeavesTheSurfaceBeneath) {
     for (int x = 0; x < 6; ++x) {
       const int i = y * 6 + x;
       const bool see_through = i == 1 || i == 8 || i == 23;
-      EXPECT_EQ(surface->pixels()[(20 + y) * SurfaceWidth + 10 + x], see_through ? Backdrop : Source(x, y))
+      EXPECT_EQ(surface->pixels()[(20 + y) * SurfaceWidth + 10 + x],
+                see_through ? Backdrop : Source(x, y))
           << x << "," << y;
     }
   list.Draw(*surface, 2, 0, 10, 20);  // no key: white is drawn like any colour
@@ -121,10 +126,13 @@ TEST_F(ImageListTest, StrayTopBytesAreNotColour) {
 }
 
 TEST_F(ImageListTest, ClipsAtEveryEdge) {
-  struct Case { int x, y; };
-  for (const Case c : {Case{-10, -10}, Case{-39, 100}, Case{100, -39}, Case{390, 100}, Case{399, 439},
-                       Case{100, 430}, Case{-40, 0}, Case{0, -40}, Case{400, 0}, Case{0, 440},
-                       Case{INT_MIN, INT_MIN}, Case{INT_MAX, INT_MAX}, Case{INT_MAX - 10, 5}}) {
+  struct Case {
+    int x, y;
+  };
+  for (const Case c :
+       {Case{-10, -10}, Case{-39, 100}, Case{100, -39}, Case{390, 100}, Case{399, 439},
+        Case{100, 430}, Case{-40, 0}, Case{0, -40}, Case{400, 0}, Case{0, 440},
+        Case{INT_MIN, INT_MIN}, Case{INT_MAX, INT_MAX}, Case{INT_MAX - 10, 5}}) {
     surface->Fill(Rgb::FromPacked(Backdrop));
     list.Draw(*surface, 0, 5, c.x, c.y);
     EXPECT_EQ(Pixels(), Expected(5, c.x, c.y)) << c.x << "," << c.y;
@@ -179,7 +187,9 @@ TEST_F(ImageListTest, OddPicturesDrawNothing) {
 }
 
 TEST(WaveShift, RowOffsets) {
-  struct Case { int row, amplitude, wavelength, phase, shift; };
+  struct Case {
+    int row, amplitude, wavelength, phase, shift;
+  };
   const Case cases[] = {
       {0, 62, 20, 31, 43},    // k = 31: 42.75
       {5, 62, 20, 31, 46},    // k = 94
@@ -189,20 +199,20 @@ TEST(WaveShift, RowOffsets) {
       {7, 2, 20, 1, 2},       // k = 90: 1.61
       {0, 10, 0, 64, 10},     // wavelength 0: every row at the phase
       {100, 10, 0, 64, 10},
-      {0, 100, 20, -1, -2},   // phase -1 is k = 255: -2.45
-      {3, 40, -20, 0, -33},   // negative wavelength: k = 217
-      {15, 40, 20, 0, -40},   // k = 191: -39.99
-      {1, 100, 7, 0, 77},     // k = 36
-      {2, 100, 7, 0, 98},     // k = 73
-      {0, -30, 20, 64, -30},  // negative amplitude flips the shift
+      {0, 100, 20, -1, -2},     // phase -1 is k = 255: -2.45
+      {3, 40, -20, 0, -33},     // negative wavelength: k = 217
+      {15, 40, 20, 0, -40},     // k = 191: -39.99
+      {1, 100, 7, 0, 77},       // k = 36
+      {2, 100, 7, 0, 98},       // k = 73
+      {0, -30, 20, 64, -30},    // negative amplitude flips the shift
       {1, 1000, 20, 256, 290},  // phase 256 is phase 0: k = 12
       // Big rows and phases work in 64 bits.
-      {INT_MAX, 10, 1, 0, 0},          // k = 256 * INT_MAX mod 256 = 0
-      {INT_MAX, 100, 20, 0, -31},      // k = 243: -31.37
-      {INT_MAX, 100, 7, 0, -79},       // k = 219: -78.83
-      {0, 100, 20, INT_MAX, -2},       // k = 255
-      {INT_MAX, 100, 20, INT_MAX, -34}, // k = 242: -33.69
-      {0, 10, 20, INT_MIN, 0},         // k = 0
+      {INT_MAX, 10, 1, 0, 0},            // k = 256 * INT_MAX mod 256 = 0
+      {INT_MAX, 100, 20, 0, -31},        // k = 243: -31.37
+      {INT_MAX, 100, 7, 0, -79},         // k = 219: -78.83
+      {0, 100, 20, INT_MAX, -2},         // k = 255
+      {INT_MAX, 100, 20, INT_MAX, -34},  // k = 242: -33.69
+      {0, 10, 20, INT_MIN, 0},           // k = 0
   };
   for (const Case c : cases)
     EXPECT_EQ(ImageList::WaveShift(c.row, c.amplitude, c.wavelength, c.phase), c.shift)
@@ -218,7 +228,8 @@ class DrawWaveTest : public ImageListTest {
     stripe.height = 30;
     stripe.key = colours::White;
     stripe.pixels.assign(60 * 30, colours::White.packed());
-    for (int y = 0; y < 30; ++y) stripe.pixels[y * 60] = 0x0000FFu + static_cast<std::uint32_t>(y << 8);
+    for (int y = 0; y < 30; ++y)
+      stripe.pixels[y * 60] = 0x0000FFu + static_cast<std::uint32_t>(y << 8);
     list.Add(stripe);  // 4
   }
 
@@ -233,8 +244,8 @@ class DrawWaveTest : public ImageListTest {
 // Row r of a wave with amplitude 62, wavelength 20 and phase 31 is shifted by
 // 62 sin(2 pi k / 256), k = 31 + floor(r * 838860 / 65536) = 31 + 12.8 r.
 constexpr int RippleShift[30] = {43,  54,  61,  62,  56,  46,  31,  12,  -8, -27,
-                                 -42, -54, -61, -62, -56, -46, -31, -12, 8,   27,
-                                 42,  54,  61,  62,  56,  46,  31,  12,  -8,  -27};
+                                 -42, -54, -61, -62, -56, -46, -31, -12, 8,  27,
+                                 42,  54,  61,  62,  56,  46,  31,  12,  -8, -27};
 
 TEST_F(DrawWaveTest, EachRowIsShiftedByItsOwnPhase) {
   list.DrawWave(*surface, 4, 0, 180, 20, 60, 30, 62, 20, 31);
@@ -251,7 +262,7 @@ TEST_F(DrawWaveTest, RowsAboveTheSurfaceStillAdvanceThePhase) {
   list.DrawWave(*surface, 4, 0, 100, -7, 60, 30, 40, 20, 3);
   // Rows 7 to 29 of the wave land on surface rows 0 to 22, shifted by
   // 40 sin(2 pi k / 256), k = 3 + 12.8 r: row 7 is k = 92, not row 0's k = 3.
-  const int column[23] = {131, 121, 110, 98, 86, 75, 66,  61,  60,  63,  69, 79,
+  const int column[23] = {131, 121, 110, 98,  86,  75,  66,  61,  60,  63,  69, 79,
                           90,  102, 114, 125, 134, 139, 140, 137, 131, 121, 110};
   for (int y = 0; y < 23; ++y) EXPECT_EQ(StripeAt(y), column[y]) << y;
   EXPECT_EQ(StripeAt(23), -1);

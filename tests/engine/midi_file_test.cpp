@@ -1,5 +1,7 @@
 // Reading a MIDI file's length and telling a damaged one apart, before the
 // synthesiser gets it.
+#include "engine/midi_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,21 +10,36 @@
 #include <string>
 #include <vector>
 
-#include "engine/midi_file.h"
-
 namespace pakumo {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Header(int format, int tracks, int division) {
-  return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<std::uint8_t>(format), 0,
-          static_cast<std::uint8_t>(tracks), static_cast<std::uint8_t>(division >> 8),
+  return {'M',
+          'T',
+          'h',
+          'd',
+          0,
+          0,
+          0,
+          6,
+          0,
+          static_cast<std::uint8_t>(format),
+          0,
+          static_cast<std::uint8_t>(tracks),
+          static_cast<std::uint8_t>(division >> 8),
           static_cast<std::uint8_t>(division & 0xFF)};
 }
 
 Bytes Track(const Bytes& events) {
-  const std::uint8_t head[] = {'M', 'T', 'r', 'k', 0, 0, static_cast<std::uint8_t>(events.size() >> 8),
+  const std::uint8_t head[] = {'M',
+                               'T',
+                               'r',
+                               'k',
+                               0,
+                               0,
+                               static_cast<std::uint8_t>(events.size() >> 8),
                                static_cast<std::uint8_t>(events.size() & 0xFF)};
   // Sized first and copied into: growing an 8-byte vector by insert trips a
   // false -Warray-bounds in GCC 12.
@@ -54,24 +71,40 @@ struct LengthCase {
 TEST(MidiFileLength, FollowsTicksTempoAndTracks) {
   const LengthCase cases[] = {
       // 96 ticks a beat at the default 120 beats a minute: 192 ticks = 1 s.
-      {"default tempo", File(Header(0, 1, 96), {Track(Join({{0x00, 0x90, 60, 100}, {0x81, 0x40, 0x80, 60, 0}, End}))}), 1000},
+      {"default tempo",
+       File(Header(0, 1, 96),
+            {Track(Join({{0x00, 0x90, 60, 100}, {0x81, 0x40, 0x80, 60, 0}, End}))}),
+       1000},
       // Running status: the second note-on leaves out its status byte.
       {"running status",
-       File(Header(0, 1, 96), {Track(Join({{0x00, 0x90, 60, 100, 0x60, 62, 100, 0x60, 0x80, 60, 0}, End}))}), 1000},
+       File(Header(0, 1, 96),
+            {Track(Join({{0x00, 0x90, 60, 100, 0x60, 62, 100, 0x60, 0x80, 60, 0}, End}))}),
+       1000},
       // 60 beats a minute from the start: 96 ticks = 1 s.
       {"tempo change",
-       File(Header(0, 1, 96), {Track(Join({{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0}, End}))}), 1000},
+       File(Header(0, 1, 96), {Track(Join({{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0x90,
+                                            60, 100, 0x60, 0x80, 60, 0},
+                                           End}))}),
+       1000},
       // Tempo in the first track of a format 1 file, a later end in the second.
       {"tempo from another track",
        File(Header(1, 2, 96), {Track(Join({{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}, End})),
-                               Track(Join({{0x00, 0x90, 60, 100, 0x81, 0x40, 0x80, 60, 0}, End}))}), 2000},
+                               Track(Join({{0x00, 0x90, 60, 100, 0x81, 0x40, 0x80, 60, 0}, End}))}),
+       2000},
       // Tempo halves after one beat: 0.5 s, then one beat at 60 a minute.
       {"tempo change mid-way",
-       File(Header(0, 1, 96), {Track(Join({{0x00, 0x90, 60, 100, 0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x60, 0x80, 60, 0}, End}))}), 1500},
+       File(Header(0, 1, 96), {Track(Join({{0x00, 0x90, 60, 100, 0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42,
+                                            0x40, 0x60, 0x80, 60, 0},
+                                           End}))}),
+       1500},
       // Time code: 25 frames of 40 ticks a second; 1000 ticks = 1 s.
-      {"time code", File(Header(0, 1, 0xE728), {Track(Join({{0x87, 0x68, 0xFF, 0x2F, 0x00}}))}), 1000},
+      {"time code", File(Header(0, 1, 0xE728), {Track(Join({{0x87, 0x68, 0xFF, 0x2F, 0x00}}))}),
+       1000},
       // A system-exclusive message is skipped by its length.
-      {"sysex", File(Header(0, 1, 96), {Track(Join({{0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7, 0x81, 0x40, 0x90, 60, 0}, End}))}), 1000},
+      {"sysex",
+       File(Header(0, 1, 96),
+            {Track(Join({{0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7, 0x81, 0x40, 0x90, 60, 0}, End}))}),
+       1000},
   };
   for (const LengthCase& c : cases) {
     const MidiFileInfo info = ReadMidiFileInfo(c.file);
@@ -101,7 +134,8 @@ TEST(MidiFileLength, DamagedFilesAreToldApart) {
       {"track past the end", File(Header(0, 1, 96), {long_track})},
       {"cut off", cut},
       {"data byte without status", File(Header(0, 1, 96), {Track(Join({{0x00, 60, 100}, End}))})},
-      {"endless length", File(Header(0, 1, 96), {Track({0x00, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})})},
+      {"endless length",
+       File(Header(0, 1, 96), {Track({0x00, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})})},
       {"header length past the end", {'M', 'T', 'h', 'd', 0xFF, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8}},
   };
   for (const auto& c : cases) {
@@ -122,28 +156,35 @@ TEST(MidiFilePresets, NameTheInstrumentsTheNotesArePlayedWith) {
   const Bytes drum{0x00, 0x99, 36, 100, 0x60, 0x89, 36, 0};
   const PresetCase cases[] = {
       {"a note before any program change plays the first piano",
-       File(Header(0, 1, 96), {Track(Join({note_ch0, End}))}), {{0, 0}}},
+       File(Header(0, 1, 96), {Track(Join({note_ch0, End}))}),
+       {{0, 0}}},
       {"a program change before the notes",
-       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC0, 73}, note_ch0, End}))}), {{0, 73}}},
+       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC0, 73}, note_ch0, End}))}),
+       {{0, 73}}},
       {"running status after a program change",
-       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC0, 12, 0x00, 0x90, 60, 100, 0x60, 60, 0}, End}))}),
+       File(Header(0, 1, 96),
+            {Track(Join({{0x00, 0xC0, 12, 0x00, 0x90, 60, 100, 0x60, 60, 0}, End}))}),
        {{0, 12}}},
       {"the tenth channel plays the drum kits",
-       File(Header(0, 1, 96), {Track(Join({drum, End}))}), {{128, 0}}},
+       File(Header(0, 1, 96), {Track(Join({drum, End}))}),
+       {{128, 0}}},
       {"a drum kit other than the first falls back to it",
-       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC9, 25}, drum, End}))}), {{128, 0}, {128, 25}}},
+       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC9, 25}, drum, End}))}),
+       {{128, 0}, {128, 25}}},
       {"a bank select names the bank, with its bank-0 fallback",
        File(Header(0, 1, 96), {Track(Join({{0x00, 0xB1, 0, 8, 0x00, 0xC1, 33, 0x00, 0x91, 40, 90},
-                                          {0x60, 0x81, 40, 0}, End}))}),
+                                           {0x60, 0x81, 40, 0},
+                                           End}))}),
        {{0, 33}, {8, 33}}},
       {"a program on a silent channel is no instrument",
-       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC2, 80}, note_ch0, End}))}), {{0, 0}}},
+       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC2, 80}, note_ch0, End}))}),
+       {{0, 0}}},
       {"a note in one track before the program change in another",
-       File(Header(1, 2, 96), {Track(Join({note_ch0, End})),
-                               Track(Join({{0x30, 0xC0, 40}, End}))}),
+       File(Header(1, 2, 96), {Track(Join({note_ch0, End})), Track(Join({{0x30, 0xC0, 40}, End}))}),
        {{0, 0}, {0, 40}}},
       {"every program a channel is given",
-       File(Header(0, 1, 96), {Track(Join({{0x00, 0xC0, 1}, note_ch0, {0x00, 0xC0, 2}, note_ch0, End}))}),
+       File(Header(0, 1, 96),
+            {Track(Join({{0x00, 0xC0, 1}, note_ch0, {0x00, 0xC0, 2}, note_ch0, End}))}),
        {{0, 1}, {0, 2}}},
   };
   for (const PresetCase& c : cases) {

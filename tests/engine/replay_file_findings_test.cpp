@@ -29,17 +29,19 @@ TEST_P(ReplayFinding, ErrorIsOneReadableLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplayFinding,
-    testing::Values(
-        Finding{"high_bytes_in_count", "pakumo-replay 1\n1 10\n3\xff\xff" "5 00\n",
-                "r.txt:3: bad tick count \"3\\xff\\xff5\" (1 to 1000000)"},
-        Finding{"carriage_return_inside_a_word", "pakumo-replay 1\n12\r34 00\n",
-                "r.txt:2: bad tick count \"12\\x0d34\" (1 to 1000000)"},
-        Finding{"escape_sequence_in_hex", "pakumo-replay 1\n1 \x1b[2J\n",
-                "r.txt:2: bad input byte \"\\x1b[2J\" (two hex digits)"},
-        Finding{"quote_and_backslash", "pakumo-replay 1\n1 \"\\\n",
-                "r.txt:2: bad input byte \"\\x22\\x5c\" (two hex digits)"},
-        Finding{"very_long_word", "pakumo-replay 1\n" + std::string(100000, '9') + " 00\n",
-                "r.txt:2: bad tick count \"999999999999999999999999...\" (1 to 1000000)"}),
+    testing::Values(Finding{"high_bytes_in_count",
+                            "pakumo-replay 1\n1 10\n3\xff\xff"
+                            "5 00\n",
+                            "r.txt:3: bad tick count \"3\\xff\\xff5\" (1 to 1000000)"},
+                    Finding{"carriage_return_inside_a_word", "pakumo-replay 1\n12\r34 00\n",
+                            "r.txt:2: bad tick count \"12\\x0d34\" (1 to 1000000)"},
+                    Finding{"escape_sequence_in_hex", "pakumo-replay 1\n1 \x1b[2J\n",
+                            "r.txt:2: bad input byte \"\\x1b[2J\" (two hex digits)"},
+                    Finding{"quote_and_backslash", "pakumo-replay 1\n1 \"\\\n",
+                            "r.txt:2: bad input byte \"\\x22\\x5c\" (two hex digits)"},
+                    Finding{
+                        "very_long_word", "pakumo-replay 1\n" + std::string(100000, '9') + " 00\n",
+                        "r.txt:2: bad tick count \"999999999999999999999999...\" (1 to 1000000)"}),
     [](const testing::TestParamInfo<Finding>& p) { return std::string(p.param.name); });
 
 }  // namespace

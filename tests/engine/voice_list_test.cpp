@@ -2,13 +2,13 @@
 // voices that is not sounding, or makes a new one without limit, so a sound
 // played again while it sounds overlaps itself; voices are numbered in the
 // order they are made, across all sounds.
+#include "engine/voice_list.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
 #include <vector>
-
-#include "engine/voice_list.h"
 
 namespace pakumo {
 namespace {

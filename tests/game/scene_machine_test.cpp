@@ -60,8 +60,7 @@ TEST_F(SceneMachine, EatKeyOnTitleRunsTheIrisThenTheStageStartsOnTheNextTick) {
   EXPECT_EQ(g_.s.Transition, TransitionIris);
   EXPECT_EQ(g_.s.TransitionTick, 1) << "the iris takes its first step in the same tick";
   EXPECT_THAT(rec_.Sounds(), ElementsAre("5"));  // the fall
-  EXPECT_THAT(rec_.Music(),
-              ElementsAre(R"(["notify",false])", R"(["stop"])", R"(["close"])"));
+  EXPECT_THAT(rec_.Music(), ElementsAre(R"(["notify",false])", R"(["stop"])", R"(["close"])"));
   for (int step = 2; step <= 121; ++step) {
     Tick(InputButton1);  // held: no effect while the iris runs
     ASSERT_EQ(g_.s.Scene, SceneStart) << step;
@@ -108,8 +107,7 @@ TEST_F(SceneMachine, ClearLeadsThroughShutterResultsAndEndingBackToTitle) {
   EXPECT_EQ(g_.s.Scene, SceneClear);
   EXPECT_EQ(g_.s.Transition, TransitionShutter);
   EXPECT_THAT(rec_.Sounds(), ElementsAre("3"));  // the shutter
-  EXPECT_THAT(rec_.Music(),
-              ElementsAre(R"(["notify",false])", R"(["stop"])", R"(["close"])"));
+  EXPECT_THAT(rec_.Music(), ElementsAre(R"(["notify",false])", R"(["stop"])", R"(["close"])"));
   int ticks = 0;
   while (g_.s.Scene == SceneClear) {
     Tick();

@@ -37,9 +37,7 @@ InputStates PumpUntil(SdlInput& input, InputStates want) {
   return now;
 }
 
-void Xdotool(const std::string& args) {
-  ASSERT_EQ(Shell("xdotool " + args).status, 0) << args;
-}
+void Xdotool(const std::string& args) { ASSERT_EQ(Shell("xdotool " + args).status, 0) << args; }
 
 TEST(KeyboardAndJoystick, UnpluggingTheStickMidGameLeavesTheKeyboardWorking) {
   if (std::getenv(Inner) == nullptr) {
@@ -52,9 +50,9 @@ TEST(KeyboardAndJoystick, UnpluggingTheStickMidGameLeavesTheKeyboardWorking) {
     const std::string asan_options =
         (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string()) +
         "detect_leaks=0";
-    const RunResult r = Shell(XvfbRun() + "env " + Inner + "=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" +
-                              Quote(asan_options) + " " + Quote(self) +
-                              " --gtest_filter=KeyboardAndJoystick.*");
+    const RunResult r = Shell(XvfbRun() + "env " + Inner +
+                              "=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" + Quote(asan_options) + " " +
+                              Quote(self) + " --gtest_filter=KeyboardAndJoystick.*");
     EXPECT_EQ(r.status, 0) << r.out;
     return;
   }
@@ -76,9 +74,9 @@ TEST(KeyboardAndJoystick, UnpluggingTheStickMidGameLeavesTheKeyboardWorking) {
     ASSERT_TRUE(input.has_joystick());
     SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
     ASSERT_NE(stick, nullptr);
-    SDL_JoystickSetVirtualAxis(stick, 0, 30000);           // right
-    SDL_JoystickSetVirtualButton(stick, 1, SDL_PRESSED);   // dash
-    Xdotool("keydown z");                                   // eat, held through it all
+    SDL_JoystickSetVirtualAxis(stick, 0, 30000);          // right
+    SDL_JoystickSetVirtualButton(stick, 1, SDL_PRESSED);  // dash
+    Xdotool("keydown z");                                 // eat, held through it all
     EXPECT_EQ(PumpUntil(input, InputRight | InputButton1 | InputButton2),
               InputRight | InputButton1 | InputButton2);
 

@@ -22,7 +22,8 @@ constexpr const char* RegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 
 bool WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -62,7 +63,8 @@ Image ContactSheet(const std::vector<Image>& pictures, const Font& font) {
     sheet.FillRect(px, top, px + 2 * p.width() + 2, top + 2 * p.height() + 2, frame);
     for (int yy = 0; yy < p.height(); ++yy)
       for (int xx = 0; xx < p.width(); ++xx)
-        sheet.FillRect(px + 1 + 2 * xx, top + 1 + 2 * yy, px + 3 + 2 * xx, top + 3 + 2 * yy, p.At(xx, yy));
+        sheet.FillRect(px + 1 + 2 * xx, top + 1 + 2 * yy, px + 3 + 2 * xx, top + 3 + 2 * yy,
+                       p.At(xx, yy));
   }
   return sheet;
 }
@@ -95,8 +97,8 @@ int main(int argc, char** argv) {
   for (const pakumo::PictureEntry& item : pakumo::PictureCatalogue) {
     const Image& p = pictures[static_cast<std::size_t>(item.index)];
     if (p.width() != item.width || p.height() != item.height) {
-      std::fprintf(stderr, "pakumo_assetgen: picture %d is %dx%d, not %dx%d\n", item.index, p.width(),
-                   p.height(), item.width, item.height);
+      std::fprintf(stderr, "pakumo_assetgen: picture %d is %dx%d, not %dx%d\n", item.index,
+                   p.width(), p.height(), item.width, item.height);
       return 1;
     }
     const fs::path path = pictures_dir / std::string(item.file);

@@ -112,8 +112,10 @@ void Disc(Image& img, double cx, double cy, double r, Rgb c) {
 
 // ------------------------------------------------------------- creature ---
 
-constexpr Palette YellowBody{{255, 212, 0}, {255, 238, 110}, {236, 160, 0}, {104, 56, 0}, {255, 252, 214}};
-constexpr Palette MagentaBody{{246, 78, 196}, {255, 156, 228}, {196, 30, 150}, {96, 0, 70}, {255, 226, 246}};
+constexpr Palette YellowBody{
+    {255, 212, 0}, {255, 238, 110}, {236, 160, 0}, {104, 56, 0}, {255, 252, 214}};
+constexpr Palette MagentaBody{
+    {246, 78, 196}, {255, 156, 228}, {196, 30, 150}, {96, 0, 70}, {255, 226, 246}};
 constexpr Rgb MouthRed{218, 24, 36};
 constexpr Rgb MouthDeep{140, 0, 28};
 constexpr Rgb EyeGlint{255, 250, 226};
@@ -153,15 +155,16 @@ void DrawCreature(Image& img, int ox, int oy, int size, const Palette& pal, Mout
   std::vector<Shape> shapes;
   shapes.push_back({in_disc, BallShade(cx, cy, r, r, pal, size >= 30), pal.outline});
   shapes.push_back({in_mouth,
-                   [=](double x, double y) {
-                     return std::hypot(x - ax, y - ay) < 0.42 * r ? MouthDeep : MouthRed;
-                   },
-                   pal.outline, true});
+                    [=](double x, double y) {
+                      return std::hypot(x - ax, y - ay) < 0.42 * r ? MouthDeep : MouthRed;
+                    },
+                    pal.outline, true});
   DrawShapes(img, ox, oy, size, size, shapes);
   // The eye, with a glint on the bigger sprites.
   const double er = std::max(1.2, 2.75 * k);
   Disc(img, ox + ex, oy + ey, er, Black);
-  if (size >= 30) img.Put(ox + static_cast<int>(ex + 0.8), oy + static_cast<int>(ey - 1.2), EyeGlint);
+  if (size >= 30)
+    img.Put(ox + static_cast<int>(ex + 0.8), oy + static_cast<int>(ey - 1.2), EyeGlint);
 }
 
 // ---------------------------------------------------------------- fruit ---
@@ -171,14 +174,20 @@ struct FruitColours {
   Rgb leaf, leaf_dark;
 };
 constexpr Rgb Stem{104, 58, 18};
-constexpr FruitColours RedApple{{{226, 32, 40}, {255, 112, 100}, {164, 10, 30}, {88, 0, 16}, {255, 228, 218}},
-                                 {70, 176, 48}, {26, 104, 30}};
-constexpr FruitColours GreenApple{{{70, 190, 50}, {150, 230, 100}, {34, 134, 36}, {8, 68, 20}, {234, 255, 214}},
-                                   {40, 140, 40}, {10, 80, 20}};
+constexpr FruitColours RedApple{
+    {{226, 32, 40}, {255, 112, 100}, {164, 10, 30}, {88, 0, 16}, {255, 228, 218}},
+    {70, 176, 48},
+    {26, 104, 30}};
+constexpr FruitColours GreenApple{
+    {{70, 190, 50}, {150, 230, 100}, {34, 134, 36}, {8, 68, 20}, {234, 255, 214}},
+    {40, 140, 40},
+    {10, 80, 20}};
 constexpr FruitColours YellowGreenApple{
     {{186, 216, 40}, {226, 246, 122}, {136, 166, 20}, {78, 88, 0}, {250, 255, 220}},
-    {70, 176, 48}, {26, 104, 30}};
-constexpr Palette OrangeFruit{{255, 150, 20}, {255, 206, 110}, {226, 100, 0}, {140, 58, 0}, {255, 240, 200}};
+    {70, 176, 48},
+    {26, 104, 30}};
+constexpr Palette OrangeFruit{
+    {255, 150, 20}, {255, 206, 110}, {226, 100, 0}, {140, 58, 0}, {255, 240, 200}};
 
 void Leaf(Image& img, int ox, int oy, const FruitColours& c) {
   img.Put(ox + 7, oy + 1, Stem);
@@ -203,7 +212,8 @@ void Apple(Image& img, int ox, const FruitColours& c) {
 
 void Orange(Image& img, int ox) {
   DrawShapes(img, ox, 0, 15, 15,
-            {{InEllipse(7.5, 8.6, 6.5, 6.2), BallShade(7.5, 8.6, 6.5, 6.2, OrangeFruit), OrangeFruit.outline}});
+             {{InEllipse(7.5, 8.6, 6.5, 6.2), BallShade(7.5, 8.6, 6.5, 6.2, OrangeFruit),
+               OrangeFruit.outline}});
   // Dimples of the peel.
   const int dots[][2] = {{9, 7}, {6, 10}, {10, 11}, {11, 8}, {8, 12}};
   for (const auto& d : dots) img.Put(ox + d[0], ox * 0 + d[1], OrangeFruit.shade);
@@ -227,7 +237,8 @@ void SquashedApple(Image& img, int ox, const FruitColours& c) {
     const double bottom = 12.4 + Ragged[std::clamp(static_cast<int>(x), 0, 14)];
     return y >= top && y <= bottom;
   };
-  DrawShapes(img, ox, 0, 15, 15, {{inside, BallShade(7.5, 10.5, 7.2, 3.8, c.body), c.body.outline}});
+  DrawShapes(img, ox, 0, 15, 15,
+             {{inside, BallShade(7.5, 10.5, 7.2, 3.8, c.body), c.body.outline}});
   // The flattened stem and leaf.
   img.Put(ox + 6, 6, Stem);
   img.Put(ox + 5, 6, Stem);
@@ -242,7 +253,7 @@ constexpr Rgb BlueLight{104, 160, 255};
 constexpr Rgb Navy{0, 0, 122};
 
 struct Lettering {
-  Rgb fill, top_fill;   // rows above `top_share` of the height use top_fill
+  Rgb fill, top_fill;  // rows above `top_share` of the height use top_fill
   double top_share;
   std::optional<Rgb> outline;
   int outline_radius;
@@ -443,20 +454,22 @@ Image Pikori() {
   std::vector<Shape> shapes;
   // Tail curling up to the right.
   shapes.push_back({InPoly({{44, 13}, {50, 21}, {56, 16}, {59, 6}, {57, 5}, {53, 12}}),
-                   Solid(body.base), body.outline});
+                    Solid(body.base), body.outline});
   // Legs.
   for (int lx : {24, 31, 39, 46})
     shapes.push_back({InPoly({{lx - 2.0, 20}, {lx + 2.0, 20}, {lx + 3.0, 29}, {lx - 2.0, 29}}),
-                     Solid(body.shade), body.outline});
+                      Solid(body.shade), body.outline});
   // Spines along the back.
   for (int sx : {26, 32, 38, 44})
     shapes.push_back({InPoly({{sx - 3.0, 12}, {sx + 0.0, 4.5}, {sx + 3.0, 12}}), Solid(body.light),
-                     body.outline});
-  shapes.push_back({InEllipse(35, 16.5, 15.5, 7.5), BallShade(35, 16.5, 15.5, 7.5, body, false),
-                   body.outline});
+                      body.outline});
+  shapes.push_back(
+      {InEllipse(35, 16.5, 15.5, 7.5), BallShade(35, 16.5, 15.5, 7.5, body, false), body.outline});
   shapes.push_back({InEllipse(21, 15, 5.5, 4.5), Solid(body.base), body.outline});
-  shapes.push_back({InEllipse(13, 12.5, 8, 7.5), BallShade(13, 12.5, 8, 7.5, head), head.outline, true});
-  shapes.push_back({InPoly({{7.5, 10}, {7.5, 17.5}, {0, 14}}), Solid(beak.base), beak.outline, true});
+  shapes.push_back(
+      {InEllipse(13, 12.5, 8, 7.5), BallShade(13, 12.5, 8, 7.5, head), head.outline, true});
+  shapes.push_back(
+      {InPoly({{7.5, 10}, {7.5, 17.5}, {0, 14}}), Solid(beak.base), beak.outline, true});
   DrawShapes(img, 0, 0, 60, 30, shapes);
   // Blue cross marks on the body.
   const Rgb blue{0, 72, 255};
@@ -505,15 +518,16 @@ Image Sachan() {
     return y >= top && y <= bottom;
   };
   const Rgb red{232, 24, 40};
-  shapes.push_back({grin, [=](double x, double y) {
-                     const double top = 32 + 0.012 * (x - 30) * (x - 30);
-                     return y < top + 2.2 ? White : red;
-                   },
-                   Rgb{120, 0, 20}, true});
+  shapes.push_back({grin,
+                    [=](double x, double y) {
+                      const double top = 32 + 0.012 * (x - 30) * (x - 30);
+                      return y < top + 2.2 ? White : red;
+                    },
+                    Rgb{120, 0, 20}, true});
   // The emblem: a gold ring round a red disc.
   const Palette gold{{255, 206, 0}, {255, 238, 120}, {220, 150, 0}, {120, 70, 0}, {255, 250, 220}};
-  shapes.push_back({InEllipse(30, 57.5, 10.5, 10.5), BallShade(30, 57.5, 10.5, 10.5, gold),
-                   gold.outline, true});
+  shapes.push_back(
+      {InEllipse(30, 57.5, 10.5, 10.5), BallShade(30, 57.5, 10.5, 10.5, gold), gold.outline, true});
   shapes.push_back({InEllipse(30, 57.5, 6.6, 6.6), Solid(Rgb{220, 30, 36}), Rgb{130, 0, 16}, true});
   DrawShapes(img, 0, 0, 60, 80, shapes);
   // A star in the emblem.
@@ -555,16 +569,17 @@ Image Explosion() {
         return r0 * (1 + 0.11 * std::sin(5 * a + p1) + 0.07 * std::sin(9 * a + p2));
       };
       const double core = 0.42 - 0.04 * f;
-      shapes.push_back({[=](double x, double y) { return std::hypot(x - 20, y - 20) <= radius(x, y); },
-                       [=](double x, double y) {
-                         const double t = std::hypot(x - 20, y - 20) / radius(x, y);
-                         if (t < core) return white;
-                         if (t < core + 0.2) return pale;
-                         if (t < core + 0.36) return yellow;
-                         if (t < 0.86) return orange;
-                         return red;
-                       },
-                       rim});
+      shapes.push_back(
+          {[=](double x, double y) { return std::hypot(x - 20, y - 20) <= radius(x, y); },
+           [=](double x, double y) {
+             const double t = std::hypot(x - 20, y - 20) / radius(x, y);
+             if (t < core) return white;
+             if (t < core + 0.2) return pale;
+             if (t < core + 0.36) return yellow;
+             if (t < 0.86) return orange;
+             return red;
+           },
+           rim});
     } else {
       // Breaking apart: blobs fly out, shrink and cool; embers scatter.
       const int g = f - 4;
@@ -579,16 +594,15 @@ Image Explosion() {
         const std::array<Rgb, 4> cool = {red, red, dark_red, smoke};
         const auto gi = static_cast<std::size_t>(g);
         shapes.push_back({InEllipse(bx, by, br, br),
-                         [=](double x, double y) {
-                           const double t = std::hypot(x - bx, y - by) / br;
-                           return t < 0.4 ? hot[gi] : (t < 0.75 ? mid[gi] : cool[gi]);
-                         },
-                         g < 3 ? rim : smoke});
+                          [=](double x, double y) {
+                            const double t = std::hypot(x - bx, y - by) / br;
+                            return t < 0.4 ? hot[gi] : (t < 0.75 ? mid[gi] : cool[gi]);
+                          },
+                          g < 3 ? rim : smoke});
       }
       if (g == 0)  // what is left of the fireball in the middle
-        shapes.push_back({InEllipse(20, 20, 6, 6), BallShade(20, 20, 6, 6,
-                                                            Palette{orange, yellow, red, rim, pale}),
-                         rim});
+        shapes.push_back({InEllipse(20, 20, 6, 6),
+                          BallShade(20, 20, 6, 6, Palette{orange, yellow, red, rim, pale}), rim});
     }
     DrawShapes(img, ox, oy, 40, 40, shapes);
     if (f >= 4) {
@@ -597,7 +611,8 @@ Image Explosion() {
       for (int e = 0; e < embers; ++e) {
         const double a = rng.Range(0, 2 * Pi);
         const double d = rng.Range(8, 12 + 2.2 * (f - 3));
-        const int x = static_cast<int>(20 + d * std::cos(a)), y = static_cast<int>(20 + d * std::sin(a));
+        const int x = static_cast<int>(20 + d * std::cos(a)),
+                  y = static_cast<int>(20 + d * std::sin(a));
         if (x < 1 || y < 1 || x > 38 || y > 38) continue;
         const Rgb c = (e % 3 == 0) ? pale : (e % 3 == 1 ? yellow : orange);
         img.Put(ox + x, oy + y, c);
@@ -622,13 +637,15 @@ Image Heart() {
     const double a = u * u + v * v - 1;
     return a * a * a - u * u * v * v * v <= 0;
   };
-  DrawShapes(img, 0, 0, 25, 24, {{inside, [=](double x, double y) {
-                                   if (std::hypot(x - 6.5, y - 5.5) < 1.3) return red.shine;
-                                   if (std::hypot(x - 7, y - 6.5) < 3.0) return red.light;
-                                   if (x + y > 30) return red.shade;
-                                   return red.base;
-                                 },
-                                 red.outline}});
+  DrawShapes(img, 0, 0, 25, 24,
+             {{inside,
+               [=](double x, double y) {
+                 if (std::hypot(x - 6.5, y - 5.5) < 1.3) return red.shine;
+                 if (std::hypot(x - 7, y - 6.5) < 3.0) return red.light;
+                 if (x + y > 30) return red.shade;
+                 return red.base;
+               },
+               red.outline}});
   return img;
 }
 
@@ -670,9 +687,12 @@ void Hills(Image& img, int row_offset, const HillColours& c) {
   struct Hill {
     double cx, top, half;
   };
-  const Hill far[] = {{-10, 322, 70}, {90, 315, 72}, {190, 324, 66}, {285, 317, 74}, {390, 321, 70}};
-  const Hill mid[] = {{30, 340, 62}, {140, 336, 66}, {245, 343, 60}, {350, 338, 64}, {440, 342, 60}};
-  const Hill near[] = {{-30, 362, 66}, {80, 366, 62}, {180, 360, 68}, {290, 365, 62}, {395, 361, 66}};
+  const Hill far[] = {
+      {-10, 322, 70}, {90, 315, 72}, {190, 324, 66}, {285, 317, 74}, {390, 321, 70}};
+  const Hill mid[] = {
+      {30, 340, 62}, {140, 336, 66}, {245, 343, 60}, {350, 338, 64}, {440, 342, 60}};
+  const Hill near[] = {
+      {-30, 362, 66}, {80, 366, 62}, {180, 360, 68}, {290, 365, 62}, {395, 361, 66}};
   auto layer = [&](const Hill* hills, std::size_t n, Rgb base, Rgb rim) {
     for (int x = 0; x < 400; ++x) {
       double top = 1e9;
@@ -701,9 +721,10 @@ void Hills(Image& img, int row_offset, const HillColours& c) {
 }
 
 constexpr HillColours DayHills{{150, 176, 204}, {178, 200, 222}, {126, 184, 128}, {160, 208, 150},
-                                {96, 158, 104},  {128, 186, 124}, {78, 136, 88}};
-constexpr HillColours EveningHills{{156, 174, 204}, {184, 198, 222}, {132, 182, 124}, {166, 206, 146},
-                                    {102, 156, 100}, {134, 184, 120}, {84, 134, 84}};
+                               {96, 158, 104},  {128, 186, 124}, {78, 136, 88}};
+constexpr HillColours EveningHills{{156, 174, 204}, {184, 198, 222}, {132, 182, 124},
+                                   {166, 206, 146}, {102, 156, 100}, {134, 184, 120},
+                                   {84, 134, 84}};
 
 Image Background() {
   Image img(400, 400, Sky);

@@ -15,7 +15,8 @@
 namespace assetgen {
 
 Image::Image(int width, int height, Rgb fill)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 void Image::FillRect(int x0, int y0, int x1, int y1, Rgb c) {
@@ -59,7 +60,9 @@ void Image::Replace(Rgb from, Rgb to) {
     if (p == from) p = to;
 }
 
-bool Image::Contains(Rgb c) const { return std::find(pixels_.begin(), pixels_.end(), c) != pixels_.end(); }
+bool Image::Contains(Rgb c) const {
+  return std::find(pixels_.begin(), pixels_.end(), c) != pixels_.end();
+}
 
 bool Image::WritePng(const std::string& path) const {
   std::vector<unsigned char> bytes;
@@ -107,8 +110,8 @@ struct Font::Impl {
 Font::Font(const std::string& path) : impl_(new Impl) {
   std::ifstream in(path, std::ios::binary);
   impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (impl_->data.empty() ||
-      !stbtt_InitFont(&impl_->info, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0))) {
+  if (impl_->data.empty() || !stbtt_InitFont(&impl_->info, impl_->data.data(),
+                                             stbtt_GetFontOffsetForIndex(impl_->data.data(), 0))) {
     std::fprintf(stderr, "pakumo_assetgen: cannot read font %s (install fonts-dejavu-core)\n",
                  path.c_str());
     std::exit(1);
@@ -148,7 +151,8 @@ Mask Font::RenderImpl(std::string_view text, double pixel_height, double letter_
     const int gw = x1 - x0, gh = y1 - y0;
     if (gw > 0 && gh > 0) {
       std::vector<unsigned char> glyph(static_cast<std::size_t>(gw * gh));
-      stbtt_MakeCodepointBitmapSubpixel(&info, glyph.data(), gw, gh, gw, scale, scale, shift, 0, ch);
+      stbtt_MakeCodepointBitmapSubpixel(&info, glyph.data(), gw, gh, gw, scale, scale, shift, 0,
+                                        ch);
       const int ox = static_cast<int>(std::floor(pen)) + x0;
       const int oy = baseline + y0 + 2;
       for (int y = 0; y < gh; ++y)
@@ -161,7 +165,8 @@ Mask Font::RenderImpl(std::string_view text, double pixel_height, double letter_
     }
     pen += advance * dscale + letter_spacing;
     if (i + 1 < text.size())
-      pen += stbtt_GetCodepointKernAdvance(&info, ch, static_cast<unsigned char>(text[i + 1])) * dscale;
+      pen += stbtt_GetCodepointKernAdvance(&info, ch, static_cast<unsigned char>(text[i + 1])) *
+             dscale;
   }
   // Hard threshold, then crop to the ink.
   int minx = canvas_w, miny = canvas_h, maxx = -1, maxy = -1;

@@ -90,7 +90,8 @@ struct Mask {
            bits[static_cast<std::size_t>(y * width + x)] != 0;
   }
   void Set(int x, int y) {
-    if (x >= 0 && y >= 0 && x < width && y < height) bits[static_cast<std::size_t>(y * width + x)] = 1;
+    if (x >= 0 && y >= 0 && x < width && y < height)
+      bits[static_cast<std::size_t>(y * width + x)] = 1;
   }
 };
 

@@ -65,8 +65,8 @@ double Voice(double phase) {
 }
 
 // Adds a note with a quick attack and an exponential decay.
-void AddNote(Signal& s, int rate, double hz, double start, double length, double volume, double decay,
-             double (*wave)(double)) {
+void AddNote(Signal& s, int rate, double hz, double start, double length, double volume,
+             double decay, double (*wave)(double)) {
   const int first = static_cast<int>(start * rate);
   const int count = static_cast<int>(length * rate);
   double phase = 0;
@@ -164,7 +164,8 @@ Signal Fall(int rate, int n) {
     const double t = static_cast<double>(i) / rate;  // 0 .. 1 s
     const double f = 1700 * std::pow(220.0 / 1700.0, t) * (1 + 0.012 * std::sin(TwoPi * 7 * t));
     phase += TwoPi * f / rate;
-    s[static_cast<std::size_t>(i)] = (std::sin(phase) + 0.12 * std::sin(2 * phase)) * (1 - 0.35 * t);
+    s[static_cast<std::size_t>(i)] =
+        (std::sin(phase) + 0.12 * std::sin(2 * phase)) * (1 - 0.35 * t);
   }
   Normalise(s, 0.8);
   Fade(s, rate, 0.012, 0.18);
@@ -210,8 +211,8 @@ void PutTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), t
 
 std::vector<std::uint8_t> Wav(const pakumo::SoundEntry& item, const Signal& s) {
   if (static_cast<int>(s.size()) != item.samples) {
-    std::fprintf(stderr, "pakumo_assetgen: sound %d has %zu samples, not %d\n", item.index, s.size(),
-                 item.samples);
+    std::fprintf(stderr, "pakumo_assetgen: sound %d has %zu samples, not %d\n", item.index,
+                 s.size(), item.samples);
     std::exit(1);
   }
   const int bytes_per_sample = item.bits / 8;
@@ -246,7 +247,8 @@ std::vector<std::uint8_t> Wav(const pakumo::SoundEntry& item, const Signal& s) {
 
 std::vector<std::vector<std::uint8_t>> MakeSounds() {
   using Maker = Signal (*)(int, int);
-  const Maker makers[pakumo::SoundCount] = {Eat, Start, WarningBeep, ShutterRun, HighScore, Fall, Explosion};
+  const Maker makers[pakumo::SoundCount] = {Eat,       Start, WarningBeep, ShutterRun,
+                                            HighScore, Fall,  Explosion};
   std::vector<std::vector<std::uint8_t>> out;
   for (const pakumo::SoundEntry& item : pakumo::SoundCatalogue)
     out.push_back(Wav(item, makers[item.index](item.rate, item.samples)));

@@ -40,8 +40,10 @@ int PitchClass(char letter) {
 int ParseNote(const std::string& name) {
   std::size_t i = 0;
   int pc = PitchClass(name.at(i++));
-  if (i < name.size() && name[i] == '#') ++pc, ++i;
-  else if (i < name.size() && name[i] == 'b') --pc, ++i;
+  if (i < name.size() && name[i] == '#')
+    ++pc, ++i;
+  else if (i < name.size() && name[i] == 'b')
+    --pc, ++i;
   return 12 * (std::stoi(name.substr(i)) + 1) + pc;
 }
 
@@ -55,8 +57,10 @@ Chord ParseChord(const std::string& s) {
   Chord c;
   std::size_t i = 0;
   c.root = PitchClass(s.at(i++));
-  if (i < s.size() && s[i] == '#') c.root += 1, ++i;
-  else if (i < s.size() && s[i] == 'b') c.root += 11, ++i;
+  if (i < s.size() && s[i] == '#')
+    c.root += 1, ++i;
+  else if (i < s.size() && s[i] == 'b')
+    c.root += 11, ++i;
   c.root %= 12;
   if (i < s.size() && s[i] == 'm') c.minor = true, ++i;
   if (i < s.size() && s[i] == '7') c.seventh = true, ++i;
@@ -85,14 +89,17 @@ class Track {
     Add(0, 1, {static_cast<std::uint8_t>(0xC0 | ch), static_cast<std::uint8_t>(program)});
   }
   void Control(int ch, int control, int value) {
-    Add(0, 1, {static_cast<std::uint8_t>(0xB0 | ch), static_cast<std::uint8_t>(control),
-               static_cast<std::uint8_t>(value)});
+    Add(0, 1,
+        {static_cast<std::uint8_t>(0xB0 | ch), static_cast<std::uint8_t>(control),
+         static_cast<std::uint8_t>(value)});
   }
   void Note(int ch, int key, int velocity, int start, int length) {
     if (key < 0 || key > 127 || length <= 0) Fail("note out of range");
-    Add(start, 2, {static_cast<std::uint8_t>(0x90 | ch), static_cast<std::uint8_t>(key),
-                   static_cast<std::uint8_t>(std::clamp(velocity, 1, 127))});
-    Add(start + length, 0, {static_cast<std::uint8_t>(0x80 | ch), static_cast<std::uint8_t>(key), 0});
+    Add(start, 2,
+        {static_cast<std::uint8_t>(0x90 | ch), static_cast<std::uint8_t>(key),
+         static_cast<std::uint8_t>(std::clamp(velocity, 1, 127))});
+    Add(start + length, 0,
+        {static_cast<std::uint8_t>(0x80 | ch), static_cast<std::uint8_t>(key), 0});
   }
   void Meta(int tick, int type, const std::vector<std::uint8_t>& data) {
     std::vector<std::uint8_t> b = {0xFF, static_cast<std::uint8_t>(type)};
@@ -100,7 +107,9 @@ class Track {
     b.insert(b.end(), data.begin(), data.end());
     Add(tick, 1, std::move(b));
   }
-  void Name(const std::string& name) { Meta(0, 0x03, std::vector<std::uint8_t>(name.begin(), name.end())); }
+  void Name(const std::string& name) {
+    Meta(0, 0x03, std::vector<std::uint8_t>(name.begin(), name.end()));
+  }
 
   std::vector<std::uint8_t> Encode(int end_tick) const {
     std::vector<Event> ev = events_;
@@ -118,7 +127,8 @@ class Track {
     Delta(body, end_tick - now);
     body.insert(body.end(), {0xFF, 0x2F, 0x00});
     std::vector<std::uint8_t> out = {'M', 'T', 'r', 'k'};
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>((body.size() >> s) & 0xff));
+    for (int s = 24; s >= 0; s -= 8)
+      out.push_back(static_cast<std::uint8_t>((body.size() >> s) & 0xff));
     out.insert(out.end(), body.begin(), body.end());
     return out;
   }
@@ -161,12 +171,14 @@ void WriteMelody(Track& t, const Tune& tune) {
       const int length = eighths * Eighth;
       if (what != "R") {
         const int accent = (at % 4 == 0) ? 8 : 0;
-        t.Note(0, ParseNote(what), 92 + accent, start, length - (tune.lively ? Eighth / 4 : Eighth / 8));
+        t.Note(0, ParseNote(what), 92 + accent, start,
+               length - (tune.lively ? Eighth / 4 : Eighth / 8));
       }
       at += eighths;
     }
     if (at != 8)
-      Fail(tune.name + ": bar " + std::to_string(bar + 1) + " holds " + std::to_string(at) + " eighths");
+      Fail(tune.name + ": bar " + std::to_string(bar + 1) + " holds " + std::to_string(at) +
+           " eighths");
   }
 }
 
@@ -211,30 +223,32 @@ void WriteDrums(Track& t, const Tune& tune) {
     for (int e = 0; e < 8; ++e) {
       const int at = s + e * Eighth;
       if (tune.lively) {
-        t.Note(Drums, 42, e % 2 == 0 ? 76 : 56, at, 60);                       // closed hat
-        if (e == 0 || e == 4 || e == 5) t.Note(Drums, 36, 104, at, 60);        // kick
-        if (e == 2 || e == 6) t.Note(Drums, 38, 96, at, 60);                   // snare
+        t.Note(Drums, 42, e % 2 == 0 ? 76 : 56, at, 60);                 // closed hat
+        if (e == 0 || e == 4 || e == 5) t.Note(Drums, 36, 104, at, 60);  // kick
+        if (e == 2 || e == 6) t.Note(Drums, 38, 96, at, 60);             // snare
         if (last_of_phrase && e == 7) t.Note(Drums, 38, 80, at + Eighth / 2, 60);
       } else {
-        if (e % 2 == 0) t.Note(Drums, 70, 46, at, 60);                         // maracas
-        if (e == 0 || e == 4) t.Note(Drums, 36, 80, at, 60);                   // kick
-        if (e == 2 || e == 6) t.Note(Drums, 37, 64, at, 60);                   // side stick
+        if (e % 2 == 0) t.Note(Drums, 70, 46, at, 60);        // maracas
+        if (e == 0 || e == 4) t.Note(Drums, 36, 80, at, 60);  // kick
+        if (e == 2 || e == 6) t.Note(Drums, 37, 64, at, 60);  // side stick
       }
     }
-    if (bar % 8 == 0) t.Note(Drums, 49, tune.lively ? 90 : 64, s, 240);        // crash
+    if (bar % 8 == 0) t.Note(Drums, 49, tune.lively ? 90 : 64, s, 240);  // crash
   }
 }
 
 std::vector<std::uint8_t> Build(const Tune& tune) {
-  if (tune.chords.size() != tune.melody.size()) Fail(tune.name + ": chords and melody differ in bars");
+  if (tune.chords.size() != tune.melody.size())
+    Fail(tune.name + ": chords and melody differ in bars");
   const int end = static_cast<int>(tune.chords.size()) * Bar;
 
   Track conductor;
   conductor.Name(tune.name);
   const int us_per_quarter = 60000000 / tune.bpm;
-  conductor.Meta(0, 0x51, {static_cast<std::uint8_t>(us_per_quarter >> 16),
-                           static_cast<std::uint8_t>((us_per_quarter >> 8) & 0xff),
-                           static_cast<std::uint8_t>(us_per_quarter & 0xff)});
+  conductor.Meta(0, 0x51,
+                 {static_cast<std::uint8_t>(us_per_quarter >> 16),
+                  static_cast<std::uint8_t>((us_per_quarter >> 8) & 0xff),
+                  static_cast<std::uint8_t>(us_per_quarter & 0xff)});
   conductor.Meta(0, 0x58, {4, 2, 24, 8});
 
   Track melody, bass, accomp, drums;
@@ -259,7 +273,18 @@ std::vector<std::uint8_t> Build(const Tune& tune) {
   WriteAccompaniment(bass, accomp, tune);
   WriteDrums(drums, tune);
 
-  std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 5,
+  std::vector<std::uint8_t> out = {'M',
+                                   'T',
+                                   'h',
+                                   'd',
+                                   0,
+                                   0,
+                                   0,
+                                   6,
+                                   0,
+                                   1,
+                                   0,
+                                   5,
                                    static_cast<std::uint8_t>(TicksPerQuarter >> 8),
                                    static_cast<std::uint8_t>(TicksPerQuarter & 0xff)};
   for (const Track* t : {&conductor, &melody, &bass, &accomp, &drums}) {
@@ -276,12 +301,14 @@ std::vector<std::uint8_t> TitleTune() {
   t.name = "pakumo title";
   t.bpm = 108;
   t.chords = {"G", "Em", "C", "D", "G", "Em", "C", "D", "C", "D", "Bm", "Em", "C", "D", "G", "D7"};
-  t.melody = {"B4:2 D5:2 G5:3 F#5:1",  "E5:2 G5:2 B4:4",         "C5:2 E5:2 G5:2 E5:2",
-              "F#5:2 A5:2 D5:4",       "B5:2 A5:1 G5:1 D5:2 G5:2", "E5:1 F#5:1 G5:2 B5:4",
-              "A5:2 G5:1 E5:1 C5:2 E5:2", "D5:6 R:2",              "E5:2 G5:2 C6:3 B5:1",
-              "A5:2 F#5:2 D5:4",       "B4:2 D5:2 F#5:2 B5:2",    "G5:4 E5:4",
-              "C6:2 B5:1 A5:1 G5:2 E5:2", "F#5:2 G5:1 A5:1 D6:4", "B5:3 A5:1 G5:2 D5:2",
-              "C5:2 A4:2 F#4:2 A4:2"};
+  t.melody = {"B4:2 D5:2 G5:3 F#5:1",     "E5:2 G5:2 B4:4",
+              "C5:2 E5:2 G5:2 E5:2",      "F#5:2 A5:2 D5:4",
+              "B5:2 A5:1 G5:1 D5:2 G5:2", "E5:1 F#5:1 G5:2 B5:4",
+              "A5:2 G5:1 E5:1 C5:2 E5:2", "D5:6 R:2",
+              "E5:2 G5:2 C6:3 B5:1",      "A5:2 F#5:2 D5:4",
+              "B4:2 D5:2 F#5:2 B5:2",     "G5:4 E5:4",
+              "C6:2 B5:1 A5:1 G5:2 E5:2", "F#5:2 G5:1 A5:1 D6:4",
+              "B5:3 A5:1 G5:2 D5:2",      "C5:2 A4:2 F#4:2 A4:2"};
   t.melody_program = 73;  // flute
   t.accomp_program = 12;  // marimba
   t.bass_program = 33;    // finger bass
@@ -295,10 +322,11 @@ std::vector<std::uint8_t> GameTune() {
   t.bpm = 150;
   const std::vector<std::string> a_chords = {"C", "Am", "F", "G", "C", "Am", "G", "C"};
   const std::vector<std::string> b_chords = {"F", "G", "Em", "Am", "Dm", "G", "C", "G7"};
-  const std::vector<std::string> a = {"E5:1 G5:1 C6:2 B5:1 G5:1 E5:2", "A5:2 G5:1 E5:1 C5:2 E5:2",
-                                      "F5:1 A5:1 C6:1 A5:1 G5:2 F5:2", "D5:2 E5:1 F5:1 G5:4",
-                                      "E5:1 G5:1 C6:2 D6:1 C6:1 B5:2", "A5:1 C6:1 A5:1 E5:1 G5:4",
-                                      "F5:1 E5:1 D5:1 F5:1 E5:1 D5:1 B4:2", "C5:4 R:2 G4:1 B4:1"};
+  const std::vector<std::string> a = {
+      "E5:1 G5:1 C6:2 B5:1 G5:1 E5:2",      "A5:2 G5:1 E5:1 C5:2 E5:2",
+      "F5:1 A5:1 C6:1 A5:1 G5:2 F5:2",      "D5:2 E5:1 F5:1 G5:4",
+      "E5:1 G5:1 C6:2 D6:1 C6:1 B5:2",      "A5:1 C6:1 A5:1 E5:1 G5:4",
+      "F5:1 E5:1 D5:1 F5:1 E5:1 D5:1 B4:2", "C5:4 R:2 G4:1 B4:1"};
   const std::vector<std::string> b = {"A5:3 G5:1 F5:2 A5:2",      "G5:3 F5:1 D5:2 B4:2",
                                       "E5:2 G5:2 B5:2 G5:2",      "A5:6 E5:1 G5:1",
                                       "F5:2 A5:2 D6:2 C6:1 A5:1", "B5:2 G5:2 D6:3 B5:1",

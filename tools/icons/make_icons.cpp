@@ -18,15 +18,17 @@
 int main(int argc, char** argv) {
   const std::string root = argc > 1 ? argv[1] : ".";
   int w = 0, h = 0, n = 0;
-  unsigned char* sheet = stbi_load((root + "/assets/pictures/01_packen.png").c_str(), &w, &h, &n, 4);
+  unsigned char* sheet =
+      stbi_load((root + "/assets/pictures/01_packen.png").c_str(), &w, &h, &n, 4);
   if (sheet == nullptr || w < 40 || h < 40) {
     std::fprintf(stderr, "make_icons: can't read assets/pictures/01_packen.png\n");
     return 1;
   }
   constexpr int Cell = 40;
   // Icon size and the whole scale of the 40-pixel creature inside it.
-  const struct { int size, scale; } icons[] = {{16, 0}, {32, 0}, {48, 1}, {64, 1}, {96, 2},
-                                              {128, 3}, {256, 6}};
+  const struct {
+    int size, scale;
+  } icons[] = {{16, 0}, {32, 0}, {48, 1}, {64, 1}, {96, 2}, {128, 3}, {256, 6}};
   for (const auto& icon : icons) {
     std::vector<unsigned char> out(static_cast<std::size_t>(icon.size) * icon.size * 4, 0);
     // Below 40 pixels the creature is sampled down by nearest neighbour.
@@ -38,7 +40,8 @@ int main(int argc, char** argv) {
         const int sy = y * Cell / drawn;
         const unsigned char* p = sheet + (static_cast<std::size_t>(sy) * w + sx) * 4;
         if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;  // the key colour
-        unsigned char* q = out.data() + (static_cast<std::size_t>(y + offset) * icon.size + x + offset) * 4;
+        unsigned char* q =
+            out.data() + (static_cast<std::size_t>(y + offset) * icon.size + x + offset) * 4;
         q[0] = p[0];
         q[1] = p[1];
         q[2] = p[2];

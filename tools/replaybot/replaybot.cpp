@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/replay_file.h"
 #include "game/core/catalogue.h"
 #include "game/core/game.h"
 #include "game/tick.h"
-#include "engine/replay_file.h"
 
 namespace pakumo {
 namespace {
@@ -81,8 +81,8 @@ double Value(const GameState& s, bool lost) {
 bool Lost(const GameState& s) { return s.Scene == SceneGameOver; }
 
 std::uint8_t Choose(const Sim& base, int horizon) {
-  static const std::uint8_t candidates[] = {0,           Eat,        Left,         Right,
-                                            Left | Eat,  Right | Eat, Left | Dash, Right | Dash};
+  static const std::uint8_t candidates[] = {0,          Eat,         Left,        Right,
+                                            Left | Eat, Right | Eat, Left | Dash, Right | Dash};
   double best = -1e300;
   std::uint8_t choice = 0;
   Sim sim;
@@ -112,14 +112,14 @@ int Run(Goal goal, const char* out_path) {
     real.Step(input);
   };
   for (int i = 0; i < 40; ++i) press(0);  // the title shows
-  press(Eat);                              // start
+  press(Eat);                             // start
   while (real.g.s.Scene != ScenePlay) press(0);
   while (real.g.s.Scene == ScenePlay) {
     const bool give_up = goal == Goal::GameOver && real.g.s.SceneTick >= 2450;
     press(give_up ? 0 : Choose(real, 30));
   }
-  std::fprintf(stderr, "stage ended at tick %d: scene %d, score %d, lives %d\n",
-               real.g.s.SceneTick, real.g.s.Scene, real.g.s.Score, real.g.s.Lives);
+  std::fprintf(stderr, "stage ended at tick %d: scene %d, score %d, lives %d\n", real.g.s.SceneTick,
+               real.g.s.Scene, real.g.s.Score, real.g.s.Lives);
   // Results, ending (after a clear) and back to the title, then a little of it.
   while (real.g.s.Scene != SceneTitle) press(0);
   for (int i = 0; i < 60; ++i) press(0);
@@ -135,7 +135,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pakumo_replaybot clear|gameover OUT.txt\n");
     return 2;
   }
-  return pakumo::Run(std::strcmp(argv[1], "clear") == 0 ? pakumo::Goal::Clear
-                                                         : pakumo::Goal::GameOver,
-                     argv[2]);
+  return pakumo::Run(
+      std::strcmp(argv[1], "clear") == 0 ? pakumo::Goal::Clear : pakumo::Goal::GameOver, argv[2]);
 }

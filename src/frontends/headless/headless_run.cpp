@@ -61,8 +61,8 @@ std::optional<int> OpenOutputs(const HeadlessOptions& options, Outputs& out) {
   if (!out.frames_dir.empty()) {
     struct stat st {};
     if (::stat(out.frames_dir.c_str(), &st) != 0 && ::mkdir(out.frames_dir.c_str(), 0755) != 0) {
-      std::fprintf(stderr, "pakumo: cannot make the frames folder %s: %s\n",
-                   out.frames_dir.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "pakumo: cannot make the frames folder %s: %s\n", out.frames_dir.c_str(),
+                   std::strerror(errno));
       if (out.trace_file != nullptr) std::fclose(out.trace_file);
       return 1;
     }

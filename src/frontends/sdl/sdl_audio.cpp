@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/assets/assets.h"
 #include "engine/midi_file.h"
+#include "game/assets/assets.h"
 
 namespace pakumo {
 namespace {
@@ -110,7 +110,8 @@ SdlSounds::~SdlSounds() {
 
 void SdlSounds::Play(int sound) {
   if (!ready_) return;
-  const int voice = voices_.Pick(sound, [this](int v) { return v < channels_ && Mix_Playing(v) != 0; });
+  const int voice =
+      voices_.Pick(sound, [this](int v) { return v < channels_ && Mix_Playing(v) != 0; });
   if (voice < 0) return;
   // More voices than channels: double them, so growth is rare.
   while (voice >= channels_) {
@@ -144,8 +145,7 @@ bool SdlTunes::Open(const char* path) {
   if (state_ != State::Closed) Close();
   if (!synth_ || !synth_->ready()) return false;  // already told: no sound output or font
   if (!IsReadableFile(path)) {
-    TellOnce(tell_tune_missing, "pakumo: tune %s not found; playing without music\n",
-             path);
+    TellOnce(tell_tune_missing, "pakumo: tune %s not found; playing without music\n", path);
     return false;
   }
   std::vector<std::uint8_t> bytes = ReadWholeFile(path);
@@ -164,8 +164,7 @@ bool SdlTunes::Open(const char* path) {
 
 void SdlTunes::Play(bool want_notice) {
   switch (state_) {
-    case State::Playing:
-      break;  // goes on from where it is; only the notice request changes
+    case State::Playing: break;  // goes on from where it is; only the notice request changes
     case State::Paused:
       synth_->Resume();
       play_started_ += SDL_GetTicks() - paused_at_;  // the pause does not count
@@ -175,8 +174,7 @@ void SdlTunes::Play(bool want_notice) {
       play_started_ = SDL_GetTicks();
       synth_->Start();
       break;
-    case State::Closed:
-      return;
+    case State::Closed: return;
   }
   state_ = State::Playing;
   want_notice_ = want_notice;

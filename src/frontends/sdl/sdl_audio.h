@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/catalogue.h"
 #include "engine/voice_list.h"
 #include "frontends/sdl/tune_synth.h"
+#include "game/core/catalogue.h"
 
 namespace pakumo {
 
@@ -92,7 +92,7 @@ class SdlTunes {
   bool want_notice_ = false;
   std::uint32_t play_started_ = 0;  // SDL_GetTicks() when the play began, less pauses
   std::uint32_t paused_at_ = 0;
-  std::uint32_t length_ms_ = 0;     // the open tune's length
+  std::uint32_t length_ms_ = 0;  // the open tune's length
 };
 
 }  // namespace pakumo

@@ -65,10 +65,10 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
 
 InputStates SdlInput::JoystickStates() const {
   if (joystick_ == nullptr || !SDL_JoystickGetAttached(joystick_)) return 0;
-  const int x = AxisValue(SDL_JoystickGetAxis(joystick_, 0), SDL_JOYSTICK_AXIS_MIN,
-                          SDL_JOYSTICK_AXIS_MAX);
-  const int y = AxisValue(SDL_JoystickGetAxis(joystick_, 1), SDL_JOYSTICK_AXIS_MIN,
-                          SDL_JOYSTICK_AXIS_MAX);
+  const int x =
+      AxisValue(SDL_JoystickGetAxis(joystick_, 0), SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX);
+  const int y =
+      AxisValue(SDL_JoystickGetAxis(joystick_, 1), SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX);
   InputStates states = AxisStates(x, y);
   const int buttons = SDL_JoystickNumButtons(joystick_);
   for (int n = 0; n < buttons && n < JoystickButtons; ++n)

@@ -123,19 +123,11 @@ void MainLoop::Tick() {
 
 void MainLoop::Handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      Close();
-      break;
-    case SDL_WINDOWEVENT:
-      HandleWindowEvent(event.window);
-      break;
-    case SDL_KEYDOWN:
-      HandleKey(event.key);
-      break;
+    case SDL_QUIT: Close(); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_KEYDOWN: HandleKey(event.key); break;
     case SDL_JOYDEVICEADDED:
-    case SDL_JOYDEVICEREMOVED:
-      input_.HandleEvent(event);
-      break;
+    case SDL_JOYDEVICEREMOVED: input_.HandleEvent(event); break;
     default:
       // Completion notices of the tunes arrive here, between ticks.
       if (tunes_.HandleEvent(event) && !session_.closed()) session_.TuneEnded();
@@ -148,7 +140,10 @@ void MainLoop::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE: Close(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: SetActive(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: SetActive(false); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: window_.Refit(); window_.Redraw(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      window_.Refit();
+      window_.Redraw();
+      break;
     case SDL_WINDOWEVENT_EXPOSED: window_.Redraw(); break;
     default: break;
   }

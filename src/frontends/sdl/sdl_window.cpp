@@ -28,8 +28,7 @@ SdlWindow::SdlWindow(bool fullscreen, int scale) : fullscreen_(fullscreen) {
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              SurfaceWidth * scale_, SurfaceHeight * scale_, flags);
   if (window_ == nullptr) return;
-  renderer_ = SDL_CreateRenderer(window_, -1,
-                                 SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return;
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -112,8 +111,8 @@ void SdlWindow::Redraw() {
                                        w * static_cast<int>(sizeof(std::uint32_t))) == 0 &&
                   WritePixelsPng(pixels.data(), w, h, w, capture_path_);
     if (!capture_ok_) {
-      std::fprintf(stderr, "pakumo: can't capture the window into %s (%s)\n",
-                   capture_path_.c_str(), SDL_GetError());
+      std::fprintf(stderr, "pakumo: can't capture the window into %s (%s)\n", capture_path_.c_str(),
+                   SDL_GetError());
     }
     capture_path_.clear();
   }

@@ -59,7 +59,6 @@ class SdlWindow {
   int top() const { return top_; }
 
  private:
-
   bool fullscreen_;
   int scale_ = 1;
   SDL_Window* window_ = nullptr;

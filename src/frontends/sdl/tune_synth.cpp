@@ -41,7 +41,8 @@ int ReadFont(void* buffer, fluid_long_long_t count, void* handle) {
   auto* f = static_cast<FontFile*>(handle);
   if (count < 0) return FLUID_FAILED;
   const auto wanted = static_cast<std::size_t>(count);
-  if (f->file != nullptr) return std::fread(buffer, 1, wanted, f->file) == wanted ? FLUID_OK : FLUID_FAILED;
+  if (f->file != nullptr)
+    return std::fread(buffer, 1, wanted, f->file) == wanted ? FLUID_OK : FLUID_FAILED;
   const auto at = static_cast<std::size_t>(f->at);
   if (at > f->bytes->size() || wanted > f->bytes->size() - at) return FLUID_FAILED;
   std::memcpy(buffer, f->bytes->data() + at, wanted);
@@ -51,7 +52,8 @@ int ReadFont(void* buffer, fluid_long_long_t count, void* handle) {
 
 int SeekFont(void* handle, fluid_long_long_t offset, int origin) {
   auto* f = static_cast<FontFile*>(handle);
-  if (f->file != nullptr) return std::fseek(f->file, static_cast<long>(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
+  if (f->file != nullptr)
+    return std::fseek(f->file, static_cast<long>(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
   const auto size = static_cast<long long>(f->bytes->size());
   const long long base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? f->at : size;
   if (offset > size - base || base + offset < 0) return FLUID_FAILED;
@@ -96,8 +98,9 @@ std::vector<std::string> ChooseFonts() {
     }
     return fonts;
   }
-  for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
-                           "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+  for (const char* path :
+       {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
     if (IsReadableFile(path)) return {path};
   }
   return fonts;
@@ -126,8 +129,7 @@ constexpr int ChunkFrames = 1024;  // rendered at a time for unusual channel cou
 // belongs to the calling thread.
 void ReadSamplesOnThisThreadAlone() {
   using SetThreads = void (*)(int);
-  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
-    set(1);
+  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
 }  // namespace
@@ -146,7 +148,8 @@ TuneSynth::TuneSynth() {
                  "SDL_SOUNDFONTS); playing without music\n");
     return;
   }
-  for (int level = 0; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, Quiet, nullptr);
+  for (int level = 0; level < LAST_LOG_LEVEL; ++level)
+    fluid_set_log_function(level, Quiet, nullptr);
   for (std::string& path : paths) fonts_.push_back({std::move(path), {}, false});
   if (channels_ != 2) scratch_.resize(2 * ChunkFrames);
   start_up_ = std::thread([this, rate] {

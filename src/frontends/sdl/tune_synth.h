@@ -39,11 +39,11 @@ class TuneSynth {
   // Makes `midi` the tune, stopped at its start, with the instruments of
   // `presets` loaded. False (and a line on stderr) when it can't be played.
   bool Load(std::vector<std::uint8_t> midi, std::span<const PresetId> presets);
-  void Start();   // plays the tune from its beginning
-  void Pause();   // holds it where it is, as a stopped sequencer does
-  void Resume();  // goes on from where it was held
-  void Halt();    // stops it and silences every note
-  bool sounding();  // started or resumed, and not paused or halted since
+  void Start();                         // plays the tune from its beginning
+  void Pause();                         // holds it where it is, as a stopped sequencer does
+  void Resume();                        // goes on from where it was held
+  void Halt();                          // stops it and silences every note
+  bool sounding();                      // started or resumed, and not paused or halted since
   bool HasInstrument(PresetId preset);  // in one of the fonts loaded so far
 
   // Fills `stream` (the mixer's format) with the next `length` bytes of the
@@ -66,16 +66,16 @@ class TuneSynth {
   fluid_synth_t* synth_ = nullptr;
   int channels_ = 2;  // of the mixer's output
 
-  std::vector<Font> fonts_;           // in the order they are searched
-  std::thread start_up_;              // makes the synthesiser, reads the fonts' tables
-  std::set<PresetId> instruments_;    // asked for so far, found or not
+  std::vector<Font> fonts_;         // in the order they are searched
+  std::thread start_up_;            // makes the synthesiser, reads the fonts' tables
+  std::set<PresetId> instruments_;  // asked for so far, found or not
 
   // Held by the mixer's thread while it renders, and by every change of the
   // player, so that a tune never changes in the middle of a block.
   std::mutex mutex_;
   fluid_player_t* player_ = nullptr;
   std::vector<std::uint8_t> midi_;
-  bool sounding_ = false;  // rendering; false while paused or halted
+  bool sounding_ = false;              // rendering; false while paused or halted
   std::vector<std::int16_t> scratch_;  // stereo frames for other channel counts
 };
 

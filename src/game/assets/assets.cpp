@@ -37,8 +37,8 @@ std::optional<Picture> DecodePicture(const PictureEntry& item, std::span<const s
   if (png.empty()) return fail("no data");
   if (png.size() > 0x7fffffff) return fail("file too large");
   int w = 0, h = 0, channels = 0;
-  stbi_uc* rgb = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h,
-                                       &channels, 3);
+  stbi_uc* rgb =
+      stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 3);
   if (!rgb) {
     const char* reason = stbi_failure_reason();
     return fail(std::string("not a readable PNG (") + (reason ? reason : "unknown") + ")");
@@ -76,8 +76,8 @@ Picture BlankPicture(const PictureEntry& item) {
   picture.pattern_height = item.pattern_height;
   picture.key = item.key;
   const std::uint32_t fill = item.key ? item.key->packed() : colours::Black.packed();
-  picture.pixels.assign(static_cast<std::size_t>(item.width) * static_cast<std::size_t>(item.height),
-                        fill);
+  picture.pixels.assign(
+      static_cast<std::size_t>(item.width) * static_cast<std::size_t>(item.height), fill);
   return picture;
 }
 

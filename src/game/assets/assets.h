@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/catalogue.h"
 #include "engine/colour.h"
 #include "engine/image_list.h"
+#include "game/core/catalogue.h"
 
 namespace pakumo {
 
@@ -45,7 +45,8 @@ inline constexpr std::array<PictureEntry, PictureCount> PictureCatalogue{{
     {PicFruit, "fruit", "03_fruit.png", 90, 15, 15, 15, colours::White},
     {PicGetSign, "get sign", "04_get_sign.png", 100, 50, 100, 50, colours::Black},
     {PicLives, "lives", "05_lives.png", 40, 20, 20, 20, colours::White},
-    {PicResultHeadings, "result headings", "06_result_headings.png", 213, 60, 213, 30, colours::Lime},
+    {PicResultHeadings, "result headings", "06_result_headings.png", 213, 60, 213, 30,
+     colours::Lime},
     {PicDigits, "digits", "07_digits.png", 200, 20, 20, 20, colours::Black},
     {PicScoreLabels, "score labels", "08_score_labels.png", 120, 40, 120, 20, colours::Black},
     {PicTitle, "title", "09_title.png", 400, 100, 400, 100, colours::Lime},
@@ -57,7 +58,8 @@ inline constexpr std::array<PictureEntry, PictureCount> PictureCatalogue{{
     {PicExplosion, "explosion", "15_explosion.png", 160, 80, 40, 40, colours::Black},
     {PicWiv, "wiv", "16_wiv.png", 40, 40, 40, 40, colours::White},
     {PicHeart, "heart", "17_heart.png", 25, 24, 25, 24, colours::White},
-    {PicTallBackground, "tall background", "18_tall_background.png", 400, 600, 400, 600, colours::Sky},
+    {PicTallBackground, "tall background", "18_tall_background.png", 400, 600, 400, 600,
+     colours::Sky},
 }};
 
 inline constexpr std::array<SoundEntry, SoundCount> SoundCatalogue{{

@@ -20,7 +20,8 @@ void StopMusic(Game& g) {
 }
 
 void TuneEnded(Game& g) {
-  if (g.s.Scene == SceneTitle || g.s.Scene == ScenePlay) g.audio.tunes.push_back({MusicOp::Play, {}, false});
+  if (g.s.Scene == SceneTitle || g.s.Scene == ScenePlay)
+    g.audio.tunes.push_back({MusicOp::Play, {}, false});
 }
 
 void PlaySound(Game& g, int sound) { g.audio.sounds.push_back(sound); }

@@ -17,20 +17,20 @@ struct KeyBinding {
 
 // Several keys may feed one state; a state is on while any of its keys is held.
 inline constexpr std::array<KeyBinding, 14> KeyBindings{{
-    {38, InputUp},            // Up arrow
-    {104, InputUp},           // numeric keypad 8
-    {40, InputDown},          // Down arrow
-    {98, InputDown},          // numeric keypad 2
-    {37, InputLeft},          // Left arrow
-    {100, InputLeft},         // numeric keypad 4
-    {39, InputRight},         // Right arrow
-    {102, InputRight},        // numeric keypad 6
-    {90, InputButton(1)},     // Z: eat
-    {97, InputButton(1)},     // numeric keypad 1
-    {88, InputButton(2)},     // X: dash
-    {13, InputButton(3)},     // Enter
-    {32, InputButton(4)},     // Space
-    {113, InputButton(9)},    // F2
+    {38, InputUp},          // Up arrow
+    {104, InputUp},         // numeric keypad 8
+    {40, InputDown},        // Down arrow
+    {98, InputDown},        // numeric keypad 2
+    {37, InputLeft},        // Left arrow
+    {100, InputLeft},       // numeric keypad 4
+    {39, InputRight},       // Right arrow
+    {102, InputRight},      // numeric keypad 6
+    {90, InputButton(1)},   // Z: eat
+    {97, InputButton(1)},   // numeric keypad 1
+    {88, InputButton(2)},   // X: dash
+    {13, InputButton(3)},   // Enter
+    {32, InputButton(4)},   // Space
+    {113, InputButton(9)},  // F2
 }};
 
 // The states of the keyboard, given which virtual keys are held.

@@ -10,8 +10,8 @@ void TitleBlock(Game& g);
 void StartStep(Game& g);
 
 // results
-void ResultsBlock(Game& g);        // the results tick (without the leave test)
-void DrawResultsBackdrop(Game& g); // heading and score row
+void ResultsBlock(Game& g);         // the results tick (without the leave test)
+void DrawResultsBackdrop(Game& g);  // heading and score row
 
 // transitions: the overlay at the end of every tick
 void TransitionOverlay(Game& g);

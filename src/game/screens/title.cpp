@@ -1,6 +1,6 @@
 // The title screen and the hand-over to the stage once the iris has run.
-#include "game/core/catalogue.h"
 #include "game/audio/audio.h"
+#include "game/core/catalogue.h"
 #include "game/screens/screens.h"
 
 namespace pakumo {

@@ -1,8 +1,8 @@
 // The two full-screen transitions drawn over everything at the end of a tick:
 // the shutter (a panel sliding down and up again) and the iris (aqua closing
 // in around the creature on the title, then opening on the play field).
-#include "game/core/catalogue.h"
 #include "game/audio/audio.h"
+#include "game/core/catalogue.h"
 #include "game/screens/screens.h"
 
 namespace pakumo {
@@ -22,17 +22,14 @@ void ShutterBackdrop(Game& g) {
   canvas.FillSurface();
   switch (s.Scene) {
     case SceneClear:
-    case SceneGameOver:
-      DrawResultsBackdrop(g);
-      break;
+    case SceneGameOver: DrawResultsBackdrop(g); break;
     case SceneToTitle:
       g.Draw(PicTitle, 0, 0, 50);  // the title without its prompt
       break;
     case SceneToEnding:
       g.Draw(PicTallBackground, 0, 0, -200);  // sky transparent: it shows white
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -4,8 +4,8 @@
 // game is drawn here, in the order the objects are handled.
 #include <array>
 
-#include "game/core/catalogue.h"
 #include "game/audio/audio.h"
+#include "game/core/catalogue.h"
 #include "game/stage/play_frame.h"
 
 namespace pakumo {
@@ -33,13 +33,13 @@ constexpr int HomingSlots = 20;
 // Six sweeps across the field, each with more stops than the last, then the
 // middle.
 constexpr std::array<std::int16_t, FruitSlots> FormationX = {
-    10,  100, 190, 280, 370,                                      // 1..5
-    298, 226, 154, 82,  10,                                       // 6..10
-    55,  100, 145, 190, 235, 280, 325, 370,                       // 11..18
-    330, 290, 250, 210, 170, 130, 90,  50,  10,                   // 19..27
-    46,  82,  118, 154, 190, 226, 262, 298, 334, 370,             // 28..37
-    340, 310, 280, 250, 220, 190, 160, 130, 100, 70,  40,  10,    // 38..49
-    190,                                                          // 50
+    10,  100, 190, 280, 370,                                   // 1..5
+    298, 226, 154, 82,  10,                                    // 6..10
+    55,  100, 145, 190, 235, 280, 325, 370,                    // 11..18
+    330, 290, 250, 210, 170, 130, 90,  50,  10,                // 19..27
+    46,  82,  118, 154, 190, 226, 262, 298, 334, 370,          // 28..37
+    340, 310, 280, 250, 220, 190, 160, 130, 100, 70,  40, 10,  // 38..49
+    190,                                                       // 50
 };
 
 struct Explosion {

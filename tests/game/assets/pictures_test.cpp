@@ -24,7 +24,9 @@ Rgb At(const Picture& p, int x, int y) {
   return Rgb::FromPacked(p.pixels[static_cast<std::size_t>(y * p.width + x)]);
 }
 
-int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Distance(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 bool IsKey(const Picture& p, Rgb c) { return p.key && *p.key == c; }
 
@@ -37,15 +39,24 @@ struct Expected {
 
 constexpr Rgb White = colours::White, Black = colours::Black, Lime = colours::Lime;
 const Expected Catalogue[] = {
-    {PicBackground, 400, 400, 1, std::nullopt}, {PicPacken, 160, 80, 8, White},
-    {PicStaminaBar, 3, 40, 3, White},                 {PicFruit, 90, 15, 6, White},
-    {PicGetSign, 100, 50, 1, Black},               {PicLives, 40, 20, 2, White},
-    {PicResultHeadings, 213, 60, 2, Lime},        {PicDigits, 200, 20, 10, Black},
-    {PicScoreLabels, 120, 40, 2, Black},         {PicTitle, 400, 100, 1, Lime},
-    {PicPrompt, 400, 50, 1, Lime},              {PicWarning, 120, 40, 1, White},
-    {PicShutter, 400, 440, 1, std::nullopt},    {PicPikori, 60, 30, 1, White},
-    {PicSachan, 60, 80, 1, Lime},              {PicExplosion, 160, 80, 8, Black},
-    {PicWiv, 40, 40, 1, White},                {PicHeart, 25, 24, 1, White},
+    {PicBackground, 400, 400, 1, std::nullopt},
+    {PicPacken, 160, 80, 8, White},
+    {PicStaminaBar, 3, 40, 3, White},
+    {PicFruit, 90, 15, 6, White},
+    {PicGetSign, 100, 50, 1, Black},
+    {PicLives, 40, 20, 2, White},
+    {PicResultHeadings, 213, 60, 2, Lime},
+    {PicDigits, 200, 20, 10, Black},
+    {PicScoreLabels, 120, 40, 2, Black},
+    {PicTitle, 400, 100, 1, Lime},
+    {PicPrompt, 400, 50, 1, Lime},
+    {PicWarning, 120, 40, 1, White},
+    {PicShutter, 400, 440, 1, std::nullopt},
+    {PicPikori, 60, 30, 1, White},
+    {PicSachan, 60, 80, 1, Lime},
+    {PicExplosion, 160, 80, 8, Black},
+    {PicWiv, 40, 40, 1, White},
+    {PicHeart, 25, 24, 1, White},
     {PicTallBackground, 400, 600, 1, colours::Sky},
 };
 
@@ -73,8 +84,10 @@ TEST(Pictures, KeyedPicturesUseTheKeyExactlyAndHaveNoFringes) {
     int keyed = 0, near = 0;
     for (std::uint32_t px : p.pixels) {
       const Rgb c = Rgb::FromPacked(px);
-      if (c == *e.key) ++keyed;
-      else if (Distance(c, *e.key) <= 24) ++near;
+      if (c == *e.key)
+        ++keyed;
+      else if (Distance(c, *e.key) <= 24)
+        ++near;
     }
     EXPECT_GT(keyed, 0);
     EXPECT_EQ(near, 0);
@@ -88,7 +101,8 @@ TEST(Pictures, PatternsAreDistinctAndNotEmpty) {
     const Picture& p = List().item(e.index);
     std::vector<std::vector<std::uint32_t>> cells;
     for (int i = 0; i < p.PatternCount(); ++i) {
-      const int x0 = (i % p.Columns()) * p.PatternWidth(), y0 = (i / p.Columns()) * p.PatternHeight();
+      const int x0 = (i % p.Columns()) * p.PatternWidth(),
+                y0 = (i / p.Columns()) * p.PatternHeight();
       std::vector<std::uint32_t> cell;
       int drawn = 0;
       for (int y = y0; y < y0 + p.PatternHeight(); ++y)
@@ -97,7 +111,8 @@ TEST(Pictures, PatternsAreDistinctAndNotEmpty) {
           if (!IsKey(p, At(p, x, y))) ++drawn;
         }
       EXPECT_GT(drawn, 0) << "pattern " << i;
-      for (std::size_t j = 0; j < cells.size(); ++j) EXPECT_NE(cells[j], cell) << "patterns " << j << ", " << i;
+      for (std::size_t j = 0; j < cells.size(); ++j)
+        EXPECT_NE(cells[j], cell) << "patterns " << j << ", " << i;
       cells.push_back(std::move(cell));
     }
   }
@@ -228,7 +243,8 @@ TEST(Pictures, DamagedPictureDataIsRejectedWithAReason) {
   std::string error;
   EXPECT_TRUE(DecodePicture(item, good, &error).has_value());
 
-  const std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  const std::vector<std::uint8_t> truncated(good.begin(),
+                                            good.begin() + static_cast<long>(good.size() / 2));
   EXPECT_FALSE(DecodePicture(item, truncated, &error).has_value());
   EXPECT_FALSE(error.empty());
 

@@ -70,8 +70,9 @@ struct Expected {
 };
 
 const Expected Catalogue[] = {
-    {SoundEat, 22050, 16, 1102},   {SoundStart, 22050, 8, 44171}, {SoundWarning, 22050, 8, 3819},
-    {SoundShutter, 22050, 8, 37915}, {SoundHighScore, 11025, 8, 12777}, {SoundFall, 22050, 8, 22050},
+    {SoundEat, 22050, 16, 1102},       {SoundStart, 22050, 8, 44171},
+    {SoundWarning, 22050, 8, 3819},    {SoundShutter, 22050, 8, 37915},
+    {SoundHighScore, 11025, 8, 12777}, {SoundFall, 22050, 8, 22050},
     {SoundExplosion, 22050, 8, 66335},
 };
 
@@ -108,12 +109,14 @@ TEST(Sounds, StartAndEndQuietlyAndAreAudible) {
 
 TEST(Sounds, TheGameHoldsTheFilesOfTheAssetsFolder) {
   for (const SoundEntry& sound : SoundCatalogue) {
-    const auto path = std::filesystem::path(PAKUMO_SOURCE_DIR) / "assets" / "sounds" / std::string(sound.file);
+    const auto path =
+        std::filesystem::path(PAKUMO_SOURCE_DIR) / "assets" / "sounds" / std::string(sound.file);
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
     const std::vector<std::uint8_t> on_disk(std::istreambuf_iterator<char>(in), {});
     const auto built_in = SoundFile(sound.index);
-    EXPECT_TRUE(std::equal(on_disk.begin(), on_disk.end(), built_in.begin(), built_in.end())) << path;
+    EXPECT_TRUE(std::equal(on_disk.begin(), on_disk.end(), built_in.begin(), built_in.end()))
+        << path;
   }
   EXPECT_TRUE(SoundFile(-1).empty());
   EXPECT_TRUE(SoundFile(SoundCount).empty());

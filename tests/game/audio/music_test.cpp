@@ -89,20 +89,20 @@ TEST_P(TuneEndedIn, ReplaysOnlyOnTheTitleAndTheStage) {
   EXPECT_EQ(g.s.Scene, GetParam().scene);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryScene, TuneEndedIn,
-    ::testing::Values(EndCase{"Title", SceneTitle, true}, EndCase{"Play", ScenePlay, true},
-                      EndCase{"Clear", SceneClear, false},
-                      EndCase{"GameOver", SceneGameOver, false},
-                      EndCase{"ClearResults", SceneClearResults, false},
-                      EndCase{"GameOverResults", SceneGameOverResults, false},
-                      EndCase{"Start", SceneStart, false},
-                      EndCase{"ToTitle", SceneToTitle, false},
-                      EndCase{"ToEnding", SceneToEnding, false},
-                      EndCase{"Ending", SceneEnding, false}),
-    [](const ::testing::TestParamInfo<EndCase>& param_info) {
-      return std::string(param_info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(EveryScene, TuneEndedIn,
+                         ::testing::Values(EndCase{"Title", SceneTitle, true},
+                                           EndCase{"Play", ScenePlay, true},
+                                           EndCase{"Clear", SceneClear, false},
+                                           EndCase{"GameOver", SceneGameOver, false},
+                                           EndCase{"ClearResults", SceneClearResults, false},
+                                           EndCase{"GameOverResults", SceneGameOverResults, false},
+                                           EndCase{"Start", SceneStart, false},
+                                           EndCase{"ToTitle", SceneToTitle, false},
+                                           EndCase{"ToEnding", SceneToEnding, false},
+                                           EndCase{"Ending", SceneEnding, false}),
+                         [](const ::testing::TestParamInfo<EndCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 // ---- sound effects ----------------------------------------------------------
 

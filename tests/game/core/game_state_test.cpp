@@ -1,5 +1,7 @@
 // The game's one record: the random generator, the start values, the reset,
 // the fields' wrap-around and the list of fields the trace writes.
+#include "game/core/game_state.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "game/core/game_state.h"
 
 namespace pakumo {
 namespace {
@@ -99,17 +99,16 @@ TEST(VisitFields, ListsTheFieldsByTheirTraceNamesInTheTraceOrder) {
   const GameState s;
   std::vector<std::string> names;
   VisitFields(s, [&names](const char* name, const auto&) { names.emplace_back(name); });
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "PlayerX",     "PlayerY",         "PlayerPattern",   "Jumping",
-                       "FacingLeft",  "Stamina",         "StaminaMax",      "SceneTick",
-                       "PhaseCursor", "JumpSpeed",       "Exhausted",       "FruitX",
-                       "FruitY",      "ReleaseTick",     "FruitActive",     "BonusX",
-                       "BonusY",      "ExtraLifeX",      "ExtraLifeY",      "ActorX",
-                       "ActorY",      "EatenCount",      "BonusActive",     "ExtraLifeActive",
-                       "Lives",       "TransitionTick",  "ShutterStep",     "Scene",
-                       "Transition",  "StuckCount",      "Score",           "HighScore",
-                       "ScoreDigits", "HighScoreDigits", "StuckDX",         "StuckDY",
-                       "StuckAge",    "StuckActive",     "ShowFps"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "PlayerX",        "PlayerY",     "PlayerPattern", "Jumping",         "FacingLeft",
+                "Stamina",        "StaminaMax",  "SceneTick",     "PhaseCursor",     "JumpSpeed",
+                "Exhausted",      "FruitX",      "FruitY",        "ReleaseTick",     "FruitActive",
+                "BonusX",         "BonusY",      "ExtraLifeX",    "ExtraLifeY",      "ActorX",
+                "ActorY",         "EatenCount",  "BonusActive",   "ExtraLifeActive", "Lives",
+                "TransitionTick", "ShutterStep", "Scene",         "Transition",      "StuckCount",
+                "Score",          "HighScore",   "ScoreDigits",   "HighScoreDigits", "StuckDX",
+                "StuckDY",        "StuckAge",    "StuckActive",   "ShowFps"}));
 }
 
 // GameState declares its fields in the trace's order, so each name reaching

@@ -196,18 +196,13 @@ TEST_P(TouchTest, EatWindowLiesInsideTheTouchBox) {
 INSTANTIATE_TEST_SUITE_P(
     Edges, TouchTest,
     ::testing::Values(TouchCase{180, 345, true, Ignored},  // in the eat window, above the box
-                      TouchCase{180, 349, true, Ignored},
-                      TouchCase{180, 350, true, Eaten},
+                      TouchCase{180, 349, true, Ignored}, TouchCase{180, 350, true, Eaten},
                       TouchCase{180, 375, true, Eaten},
                       TouchCase{180, 376, true, Ignored},  // below the window, mouth open
-                      TouchCase{180, 376, false, Stuck},
-                      TouchCase{180, 350, false, Stuck},
-                      TouchCase{180, 400, false, Stuck},
-                      TouchCase{180, 401, false, Ignored},
-                      TouchCase{168, 360, false, Stuck},
-                      TouchCase{167, 360, false, Ignored},
-                      TouchCase{217, 360, true, Eaten},
-                      TouchCase{218, 360, true, Ignored}),
+                      TouchCase{180, 376, false, Stuck}, TouchCase{180, 350, false, Stuck},
+                      TouchCase{180, 400, false, Stuck}, TouchCase{180, 401, false, Ignored},
+                      TouchCase{168, 360, false, Stuck}, TouchCase{167, 360, false, Ignored},
+                      TouchCase{217, 360, true, Eaten}, TouchCase{218, 360, true, Ignored}),
     [](const auto& test) {
       // appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in
       // a chain of string + string
@@ -281,8 +276,8 @@ struct OrangeCase {
 };
 
 void PrintTo(const OrangeCase& c, std::ostream* os) {
-  *os << c.name << ": pose " << c.pattern << ", orange at (" << c.x << ", " << c.y
-      << ") flag " << c.active << ", stamina " << c.stamina << " of " << c.capacity;
+  *os << c.name << ": pose " << c.pattern << ", orange at (" << c.x << ", " << c.y << ") flag "
+      << c.active << ", stamina " << c.stamina << " of " << c.capacity;
 }
 
 class OrangeTest : public CollisionTest, public ::testing::WithParamInterface<OrangeCase> {};
@@ -317,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OrangeTest,
     ::testing::Values(OrangeCase{"top_left_corner", 3, 175, 345, 1, 50, 100, true, 90},
                       OrangeCase{"left_of_box", 3, 174, 345, 1, 50, 100, false, 50},
-                      OrangeCase{"bottom_right_corner_full_bar", 3, 210, 360, 1, 100, 100, true, 100},
+                      OrangeCase{"bottom_right_corner_full_bar", 3, 210, 360, 1, 100, 100, true,
+                                 100},
                       OrangeCase{"right_of_box", 3, 211, 360, 1, 50, 100, false, 50},
                       OrangeCase{"above_box", 3, 180, 344, 1, 50, 100, false, 50},
                       OrangeCase{"below_box", 3, 180, 361, 1, 50, 100, false, 50},
@@ -429,12 +425,12 @@ TEST_P(StageEndTest, ClearAndGameOverAddTheirBonusesAndStartTheShutter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StageEndTest,
-    ::testing::Values(
-        EndCase{"neither", 3349, 0, 100, ScenePlay, 1000, 0},
-        EndCase{"clear", 3350, 2, 120, SceneClear, 27000, 1},           // 1000 + 20000 + 6000
-        EndCase{"game_over", 1000, -1, 80, SceneGameOver, 15000, 1},    // 1000 + 10000 + 4000
-        // the clear's -10000 + 5000, then the game over's 33500 + 5000
-        EndCase{"both_in_one_frame", 3350, -1, 100, SceneGameOver, 34500, 2}),
+    ::testing::Values(EndCase{"neither", 3349, 0, 100, ScenePlay, 1000, 0},
+                      EndCase{"clear", 3350, 2, 120, SceneClear, 27000, 1},  // 1000 + 20000 + 6000
+                      EndCase{"game_over", 1000, -1, 80, SceneGameOver, 15000,
+                              1},  // 1000 + 10000 + 4000
+                      // the clear's -10000 + 5000, then the game over's 33500 + 5000
+                      EndCase{"both_in_one_frame", 3350, -1, 100, SceneGameOver, 34500, 2}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

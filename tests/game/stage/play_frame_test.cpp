@@ -30,12 +30,11 @@ TEST_F(PlayFrameTest, DrawsInTheFrameOrder) {
   // 4), one life icon on the even beat; then the timeline; the creature in
   // its first walk pose and its stuck fruit last
   ASSERT_GE(draws.size(), 12u);
-  EXPECT_THAT(std::vector<std::string>(draws.begin(), draws.begin() + 9),
-              ElementsAre(R"(["fill",255,255,255])", R"(["pic",0,0,0,0])",
-                          R"(["pic",2,0,0,400])", R"(["pic",2,0,5,400])",
-                          R"(["pic",2,1,1,400])", R"(["pic",2,1,2,400])",
-                          R"(["pic",2,1,3,400])", R"(["pic",2,1,4,400])",
-                          R"(["pic",5,0,310,410])"));
+  EXPECT_THAT(
+      std::vector<std::string>(draws.begin(), draws.begin() + 9),
+      ElementsAre(R"(["fill",255,255,255])", R"(["pic",0,0,0,0])", R"(["pic",2,0,0,400])",
+                  R"(["pic",2,0,5,400])", R"(["pic",2,1,1,400])", R"(["pic",2,1,2,400])",
+                  R"(["pic",2,1,3,400])", R"(["pic",2,1,4,400])", R"(["pic",5,0,310,410])"));
   EXPECT_THAT(std::vector<std::string>(draws.end() - 2, draws.end()),
               ElementsAre(R"(["pic",1,0,180,360])", R"(["pic",3,4,180,340])"));
   // pikori at 370 - 10 * (1500 mod 40) = 170, drawn by the timeline in between

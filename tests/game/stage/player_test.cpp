@@ -25,8 +25,7 @@ struct UpkeepCase {
 };
 
 void PrintTo(const UpkeepCase& c, std::ostream* os) {
-  *os << c.name << ": stamina " << c.stamina << " of " << c.capacity << ", " << c.stuck
-      << " stuck";
+  *os << c.name << ": stamina " << c.stamina << " of " << c.capacity << ", " << c.stuck << " stuck";
 }
 
 class StaminaUpkeepTest : public StageTest, public ::testing::WithParamInterface<UpkeepCase> {};
@@ -71,9 +70,8 @@ TEST_F(PlayerTest, BarDrawsCapsThenFilledUpThenEmptyDown) {
 // How many columns of the bar show one pattern (0 cap, 1 filled, 2 empty).
 int BarColumns(const std::vector<std::string>& draws, int pattern) {
   const std::string head = R"(["pic",2,)" + std::to_string(pattern) + ",";
-  return static_cast<int>(std::count_if(draws.begin(), draws.end(), [&](const std::string& d) {
-    return d.starts_with(head);
-  }));
+  return static_cast<int>(std::count_if(draws.begin(), draws.end(),
+                                        [&](const std::string& d) { return d.starts_with(head); }));
 }
 
 TEST_F(PlayerTest, BarAtTheExtremes) {
@@ -148,8 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"exhaustion_ends_above_thirty", Eat, 0, 31, 1, 3, 27, 0, 200},
         StepCase{"eat_at_zero_exhausts", Eat, 0, 0, 0, 1, -4, 1, 200},
         StepCase{"eat_at_zero_with_direction", Eat | Left, 1, 0, 0, 5, -5, 1, 200},
-        StepCase{"eat_at_zero_with_direction_and_dash", Eat | Left | Dash, 1, 0, 0, 5, -8, 1,
-                 200},
+        StepCase{"eat_at_zero_with_direction_and_dash", Eat | Left | Dash, 1, 0, 0, 5, -8, 1, 200},
         StepCase{"eat_cost_leaves_too_little_to_walk", Eat | Right, 0, 25, 0, 3, 20, 0, 200},
         StepCase{"dash_button_alone", Dash, 0, 50, 0, 1, 47, 0, 200},
         StepCase{"dash_button_while_exhausted", Dash, 0, 10, 1, 1, 7, 1, 200},
@@ -168,9 +165,8 @@ TEST_F(PlayerTest, WalkCycleRunsOnTheClock) {
   struct Case {
     int tick, facing_right, facing_left;
   };
-  const Case cases[] = {{1, 0, 4},  {4, 0, 4},  {5, 1, 5},  {9, 1, 5},
-                        {10, 2, 6}, {14, 2, 6}, {15, 1, 5}, {19, 1, 5},
-                        {20, 0, 4}, {25, 1, 5}, {3349, 1, 5}};
+  const Case cases[] = {{1, 0, 4},  {4, 0, 4},  {5, 1, 5},  {9, 1, 5},  {10, 2, 6},  {14, 2, 6},
+                        {15, 1, 5}, {19, 1, 5}, {20, 0, 4}, {25, 1, 5}, {3349, 1, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tick);
     g.s.SceneTick = static_cast<std::int16_t>(c.tick);
@@ -229,9 +225,9 @@ TEST_F(PlayerTest, WrapsAroundTheSideEdges) {
     int x_after;
   };
   const Case cases[] = {
-      {-15, Left, 379},          {379, Right | Dash, -19}, {-19, 0, -19},
-      {379, 0, 379},             {-14, Left, -19},         {375, Right, -19},
-      {-4, Left | Dash, 379},    {374, Right, 379},        {360, Right | Dash, -19},
+      {-15, Left, 379},       {379, Right | Dash, -19}, {-19, 0, -19},
+      {379, 0, 379},          {-14, Left, -19},         {375, Right, -19},
+      {-4, Left | Dash, 379}, {374, Right, 379},        {360, Right | Dash, -19},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);

@@ -15,10 +15,10 @@
 
 namespace pakumo::stage_test {
 
-using ::testing::ElementsAre;
 using pakumo::testing::PicCall;
 using pakumo::testing::PlaceholderPictures;
 using pakumo::testing::Recorder;
+using ::testing::ElementsAre;
 
 // The state play begins with: a fresh game whose iris has set the creature
 // on the ground, and the start step's JumpSpeed and clock.

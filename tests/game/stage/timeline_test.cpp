@@ -61,10 +61,9 @@ TEST_F(TimelineTest, RandomDrawsFollowTheObjectOrderWithinATick) {
   EXPECT_EQ(s.BonusActive, 0);
   EXPECT_EQ(s.ExtraLifeX, 124);
   EXPECT_EQ(s.ExtraLifeY, -15);
-  EXPECT_THAT(rec.Draws(),
-              ElementsAre(R"(["pic",3,0,77,305])", R"(["pic",3,0,327,-15])",
-                          R"(["pic",3,0,16,-10])", R"(["pic",3,0,80,-15])",
-                          R"(["pic",3,3,107,386])", R"(["pic",3,1,190,389])"));
+  EXPECT_THAT(rec.Draws(), ElementsAre(R"(["pic",3,0,77,305])", R"(["pic",3,0,327,-15])",
+                                       R"(["pic",3,0,16,-10])", R"(["pic",3,0,80,-15])",
+                                       R"(["pic",3,3,107,386])", R"(["pic",3,1,190,389])"));
 }
 
 TEST_F(TimelineTest, LandedRainFruitIsDrawnParked) {
@@ -89,17 +88,17 @@ TEST_F(TimelineTest, RainStartsOnlyBelowTheChanceAndBefore1000) {
     int x;  // of the new fruit in slot 50; 0 when none starts
   };
   const Case cases[] = {
-      {"0 below 10 on the first frame", 0, 1, false, 134775814, 16},        // 0, then 11
-      {"3 below 10", 1, 1, false, 3698175007, 327},                         // 3, then 322
-      {"9 below 10", 3, 1, false, 2235038801, 200},                         // 9, then 195
-      {"10 not below 10", 67, 1, false, 440044880, 0},                      // 10
-      {"10 below 11 at 50", 67, 50, false, 2659320465, 237},                // 10, then 232
-      {"28 below 29 at 999", 9, 999, false, 2140597479, 191},               // 28, then 186
-      {"29 not below 29 at 999", 73, 999, false, 1248699758, 0},            // 29
-      {"86 too high", 134775814, 999, false, 3698175007, 0},                // 86
-      {"no start from 1000", 0, 1000, false, 1, 0},                         // 0
-      {"no start at 1119, still a draw", 0, 1119, false, 1, 0},             // 0
-      {"no free slot", 0, 1, true, 1, 0},                                   // 0
+      {"0 below 10 on the first frame", 0, 1, false, 134775814, 16},  // 0, then 11
+      {"3 below 10", 1, 1, false, 3698175007, 327},                   // 3, then 322
+      {"9 below 10", 3, 1, false, 2235038801, 200},                   // 9, then 195
+      {"10 not below 10", 67, 1, false, 440044880, 0},                // 10
+      {"10 below 11 at 50", 67, 50, false, 2659320465, 237},          // 10, then 232
+      {"28 below 29 at 999", 9, 999, false, 2140597479, 191},         // 28, then 186
+      {"29 not below 29 at 999", 73, 999, false, 1248699758, 0},      // 29
+      {"86 too high", 134775814, 999, false, 3698175007, 0},          // 86
+      {"no start from 1000", 0, 1000, false, 1, 0},                   // 0
+      {"no start at 1119, still a draw", 0, 1119, false, 1, 0},       // 0
+      {"no free slot", 0, 1, true, 1, 0},                             // 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,8 +217,8 @@ TEST_F(HomingTest, LandingTakesCapacityOrALife) {
   struct Case {
     int capacity, lives, capacity_after, lives_after;
   };
-  for (const Case c : {Case{100, 3, 70, 3}, Case{80, 3, 50, 3}, Case{79, 3, 200, 2},
-                       Case{79, 0, 200, -1}}) {
+  for (const Case c :
+       {Case{100, 3, 70, 3}, Case{80, 3, 50, 3}, Case{79, 3, 200, 2}, Case{79, 0, 200, -1}}) {
     SCOPED_TRACE(c.capacity);
     SetUpHoming(100, 380);
     g.s.PlayerX = 100;
@@ -385,7 +384,8 @@ TEST_F(WholeTimeline, FormationReleasesOneSlotEveryTwentyTicksAtItsPlace) {
 TEST_F(WholeTimeline, LastFormationSlotKeepsFallingAgainUntilPhase3) {
   std::vector<int> landings;
   for (int t = 2110; t <= 2399; ++t) {
-    if (At(t).before.FruitActive[50] == 1 && At(t).after.FruitActive[50] == 0) landings.push_back(t);
+    if (At(t).before.FruitActive[50] == 1 && At(t).after.FruitActive[50] == 0)
+      landings.push_back(t);
   }
   EXPECT_EQ(landings, (std::vector<int>{2167, 2225, 2283, 2341, 2399}));
   EXPECT_EQ(At(2399).after.FruitY[50], -15);
