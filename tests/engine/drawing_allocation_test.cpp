@@ -10,21 +10,7 @@
 #include "engine/call_log.h"
 #include "engine/image_list.h"
 #include "engine/surface.h"
-
-namespace {
-long allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/counting_allocator.h"
 
 namespace pakumo {
 namespace {
@@ -62,12 +48,13 @@ TEST(NoAllocation, DrawingCallsAllocateNothing) {
 
   for (CallLog* attached : {static_cast<CallLog*>(nullptr), &log}) {
     surface->set_log(attached);
-    const long before = allocations;
+    testing::allocations.Start();
     for (int t = 21; t <= 121; ++t) {
       log.Clear();  // the trace empties the log once a tick
       DrawTick(*surface, list, t);
     }
-    EXPECT_EQ(allocations - before, 0) << (attached ? "with a log" : "without a log");
+    testing::allocations.Stop();
+    EXPECT_EQ(testing::allocations.count, 0) << (attached ? "with a log" : "without a log");
   }
   surface->set_log(nullptr);
   EXPECT_EQ(CallLog::Items(log.draw()).size(), 9u);  // the last tick's nine calls were written down

@@ -22,63 +22,8 @@
 #include "frontends/headless/headless_port.h"
 #include "game/assets/assets.h"
 #include "game/core/catalogue.h"
+#include "support/counting_allocator.h"
 #include "support/scratch.h"
-
-namespace {
-// Counted only while `counting` is set; the sizes of the first few are kept
-// so that a failure can say what was asked for.
-bool counting = false;
-long allocations = 0;
-std::array<std::size_t, 8> sizes{};
-
-void Count(std::size_t size) {
-  if (!counting) return;
-  if (allocations < static_cast<long>(sizes.size()))
-    sizes[static_cast<std::size_t>(allocations)] = size;
-  ++allocations;
-}
-
-void* Allocate(std::size_t size) {
-  Count(size);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  Count(size);
-  const auto alignment = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-  if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace pakumo {
 namespace {
@@ -158,14 +103,15 @@ TEST_P(NoAllocation, NoTickAllocates) {
     const std::uint8_t input = cursor.Next();
     log.Clear();  // as the trace writer empties it after every tick
 
-    allocations = 0;
-    counting = true;
+    testing::allocations.Start();
     session.Tick(input);
-    counting = false;
+    testing::allocations.Stop();
 
     const int scene = session.game().s.Scene;
     if (scene == ScenePlay) ++play_ticks;
-    if (allocations != 0) allocating.push_back({tick, scene, allocations, sizes});
+    if (testing::allocations.count != 0)
+      allocating.push_back(
+          {tick, scene, testing::allocations.count, testing::allocations.first_sizes});
   }
   session.KeyDown(Key::Escape);
 
