@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/input_states.h"
 
@@ -32,6 +33,42 @@ inline constexpr std::array<KeyBinding, 14> KeyBindings{{
     {32, InputButton(4)},   // Space
     {113, InputButton(9)},  // F2
 }};
+
+// The same keys by their SDL key names, as the settings file names them: the
+// keys each input has when the player has not rebound it.
+struct DefaultKey {
+  InputStates state;
+  std::string_view name;
+};
+inline constexpr std::array<DefaultKey, 14> DefaultKeys{{
+    {InputUp, "Up"},
+    {InputUp, "Keypad 8"},
+    {InputDown, "Down"},
+    {InputDown, "Keypad 2"},
+    {InputLeft, "Left"},
+    {InputLeft, "Keypad 4"},
+    {InputRight, "Right"},
+    {InputRight, "Keypad 6"},
+    {InputButton(1), "Z"},
+    {InputButton(1), "Keypad 1"},
+    {InputButton(2), "X"},
+    {InputButton(3), "Return"},
+    {InputButton(4), "Space"},
+    {InputButton(9), "F2"},
+}};
+
+// The name of input state `bit` (0 .. InputStateCount - 1) in the settings
+// file: up, down, left, right, eat, dash, then button3 .. button32.
+constexpr std::string_view InputName(int bit) {
+  constexpr std::array<std::string_view, InputStateCount> Names{
+      "up",       "down",     "left",     "right",    "eat",      "dash",
+      "button3",  "button4",  "button5",  "button6",  "button7",  "button8",
+      "button9",  "button10", "button11", "button12", "button13", "button14",
+      "button15", "button16", "button17", "button18", "button19", "button20",
+      "button21", "button22", "button23", "button24", "button25", "button26",
+      "button27", "button28", "button29", "button30", "button31", "button32"};
+  return bit >= 0 && bit < InputStateCount ? Names[static_cast<std::size_t>(bit)] : "";
+}
 
 // The states of the keyboard, given which virtual keys are held.
 template <typename IsHeld>
