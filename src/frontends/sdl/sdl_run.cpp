@@ -92,6 +92,9 @@ class MainLoop {
 void MainLoop::Run() {
   session_.Start();
   window_.Show();
+  // The surface before the first tick, at once: a Wayland compositor gives
+  // the focus, and so the first tick, only to a window that has drawn.
+  window_.Present(session_.surface());
   SetActive(HasFocus(window_.window()));
   while (!session_.closed()) {
     if (replay_ && replay_->finished()) {
@@ -191,6 +194,8 @@ int RunWindowed(const WindowOptions& options) {
     }
     replay.emplace(std::move(parsed.runs));
   }
+  // The name sound servers and desktops show for the game.
+  SDL_SetHint(SDL_HINT_APP_NAME, "pakumo");
   // Wayland needs XDG_RUNTIME_DIR; without it the Wayland library would only
   // add a line of its own to our message, so it isn't tried.
   if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("XDG_RUNTIME_DIR") == nullptr &&

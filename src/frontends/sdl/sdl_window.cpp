@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/png_file.h"
+#include "game/assets/assets.h"
 
 namespace pakumo {
 
@@ -28,6 +29,7 @@ SdlWindow::SdlWindow(bool fullscreen, int scale) : fullscreen_(fullscreen) {
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              SurfaceWidth * scale_, SurfaceHeight * scale_, flags);
   if (window_ == nullptr) return;
+  SetIcon();
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return;
@@ -35,15 +37,28 @@ SdlWindow::SdlWindow(bool fullscreen, int scale) : fullscreen_(fullscreen) {
                                SurfaceWidth, SurfaceHeight);
   if (texture_ == nullptr) return;
   SDL_RenderSetLogicalSize(renderer_, SurfaceWidth, SurfaceHeight);
+  notice_.emplace(renderer_);
   Refit();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
 }
 
 SdlWindow::~SdlWindow() {
+  notice_.reset();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::SetIcon() {
+  std::optional<Icon> icon = LoadIcon();
+  if (!icon) return;  // window managers show their own then
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                         icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 ScreenSize SdlWindow::Screen() const {
@@ -96,6 +111,7 @@ void SdlWindow::Redraw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (notice_) notice_->Render(renderer_);
   if (!capture_path_.empty()) {
     // Read back before presenting: afterwards the back buffer is undefined.
     // The viewport is the letterboxed picture, in output pixels.
@@ -117,6 +133,18 @@ void SdlWindow::Redraw() {
     capture_path_.clear();
   }
   SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::ShowNotice(std::initializer_list<NoticeLine> lines) {
+  if (!notice_) return;
+  notice_->Show(lines);
+  Redraw();
+}
+
+void SdlWindow::HideNotice() {
+  if (!notice_ || !notice_->visible()) return;
+  notice_->Hide();
+  Redraw();
 }
 
 void SdlWindow::ToggleFullscreen() {

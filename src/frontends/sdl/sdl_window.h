@@ -6,12 +6,15 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "app/port.h"
 #include "engine/surface.h"
+#include "frontends/sdl/notice.h"
 
 namespace pakumo {
 
@@ -44,8 +47,13 @@ class SdlWindow {
   void Show();
   // The window changed size: the picture is fitted again.
   void Refit();
-  // Shows the last presented frame again (after an expose).
+  // Shows the last presented frame again (after an expose), with the notice
+  // over it when one is shown.
   void Redraw();
+  // A notice over the picture, until hidden; both show at once.
+  void ShowNotice(std::initializer_list<NoticeLine> lines);
+  void HideNotice();
+  bool notice_shown() const { return notice_ && notice_->visible(); }
   // F11 or Alt+Enter: between full-screen and the window.
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
@@ -59,11 +67,13 @@ class SdlWindow {
   int top() const { return top_; }
 
  private:
+  void SetIcon();
   bool fullscreen_;
   int scale_ = 1;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::optional<NoticeLayer> notice_;
   std::string title_ = "pakumo";
   int left_ = 0;
   int top_ = 0;

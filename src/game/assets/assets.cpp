@@ -16,6 +16,7 @@ namespace pakumo {
 namespace embedded {
 std::span<const std::uint8_t> Picture(int index);
 std::span<const std::uint8_t> Sound(int index);
+std::span<const std::uint8_t> Icon(int size);
 }  // namespace embedded
 
 std::span<const std::uint8_t> PictureFile(int index) {
@@ -26,6 +27,18 @@ std::span<const std::uint8_t> PictureFile(int index) {
 std::span<const std::uint8_t> SoundFile(int index) {
   if (index < 0 || index >= SoundCount) return {};
   return embedded::Sound(index);
+}
+
+std::optional<Icon> LoadIcon() {
+  const std::span<const std::uint8_t> png = embedded::Icon(64);
+  if (png.empty()) return std::nullopt;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* rgba =
+      stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
+  if (rgba == nullptr) return std::nullopt;
+  Icon icon{w, h, std::vector<std::uint8_t>(rgba, rgba + static_cast<std::size_t>(w) * h * 4)};
+  stbi_image_free(rgba);
+  return icon;
 }
 
 std::optional<Picture> DecodePicture(const PictureEntry& item, std::span<const std::uint8_t> png,

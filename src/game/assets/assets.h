@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/colour.h"
 #include "engine/image_list.h"
@@ -87,5 +88,15 @@ std::span<const std::uint8_t> PictureFile(int index);
 
 // The built-in RIFF WAVE file of a sound; empty for an index out of range.
 std::span<const std::uint8_t> SoundFile(int index);
+
+// The game's icon for the window: 64 x 64 pixels, 8-bit R, G, B, A each.
+struct Icon {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// The icon built into the program; nullopt when it doesn't decode.
+std::optional<Icon> LoadIcon();
 
 }  // namespace pakumo
