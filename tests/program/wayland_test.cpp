@@ -31,7 +31,7 @@ class WaylandWindow : public GameFolder, public ::testing::WithParamInterface<De
 };
 
 TEST_P(WaylandWindow, AShortReplayRunsToItsEnd) {
-  const fs::path replay = Replay("replay.txt", {{40, 0}});
+  Replay("replay.txt", {{40, 0}});
   const std::string script =
       "set -u\ncd " + Quote(dir_.string()) +
       "\n"
@@ -63,7 +63,7 @@ TEST_P(WaylandWindow, AShortReplayRunsToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(Decorations, WaylandWindow,
                          ::testing::Values(Decorations{"with_libdecor", "1"},
                                            Decorations{"without_libdecor", "0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace pakumo::window_test

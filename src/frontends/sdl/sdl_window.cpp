@@ -53,9 +53,8 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::SetIcon() {
   std::optional<Icon> icon = LoadIcon();
   if (!icon) return;  // window managers show their own then
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
-                                         icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon->rgba.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);
