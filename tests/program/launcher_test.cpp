@@ -148,12 +148,17 @@ TEST_F(Launcher, CmakeInstallPutsEverythingInPlace) {
   RunResult r = Shell("cmake --install " + Quote(BuildDir.string()) +
                       " --component Unspecified --prefix " + Quote(prefix.string()));
   ASSERT_EQ(r.status, 0) << r.out;
+  // The desktop entry is named after the application's id, as the AppStream
+  // description's launchable says (tests/program/metadata_test.cpp).
+  const char* const desktop_file = "share/applications/io.github.pakumo.Pakumo.desktop";
   for (const char* file :
        {"bin/pakumo", "libexec/pakumo/pakumo", "share/pakumo/pakumo_title.mid",
-        "share/pakumo/pakumo_game.mid", "share/applications/pakumo.desktop",
-        "share/icons/hicolor/48x48/apps/pakumo.png", "share/icons/hicolor/256x256/apps/pakumo.png"})
+        "share/pakumo/pakumo_game.mid", desktop_file, "share/icons/hicolor/48x48/apps/pakumo.png",
+        "share/icons/hicolor/256x256/apps/pakumo.png",
+        "share/metainfo/io.github.pakumo.Pakumo.metainfo.xml", "share/man/man6/pakumo.6",
+        "share/doc/pakumo/LICENSE", "share/doc/pakumo/CREDITS.md"})
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
-  const std::string desktop = ReadAll(prefix / "share/applications/pakumo.desktop");
+  const std::string desktop = ReadAll(prefix / desktop_file);
   EXPECT_NE(desktop.find("Exec=\"" + (prefix / "bin/pakumo").string() + "\"\n"), std::string::npos)
       << desktop;
   EXPECT_NE(desktop.find("Icon=pakumo\n"), std::string::npos);
