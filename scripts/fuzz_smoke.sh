@@ -16,7 +16,7 @@ cmake --build --preset fuzz
 
 build=build/fuzz
 mkdir -p "$build/findings"
-for target in score_file_fuzz replay_file_fuzz midi_file_fuzz sound_font_fuzz; do
+for target in score_file_fuzz settings_fuzz replay_file_fuzz midi_file_fuzz sound_font_fuzz; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   log="$build/$target.log"

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     return RunHeadless(HeadlessOptions{o.replay, o.trace, o.frames, o.frame_ticks});
   }
   WindowOptions window;
-  window.fullscreen = o.fullscreen;
+  window.fullscreen = o.fullscreen.value_or(true);
   window.scale = o.scale;
   window.record_path = o.record;
   window.replay_path = o.replay;

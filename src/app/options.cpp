@@ -10,6 +10,9 @@ const char* const HelpText =
     "  --fullscreen          show the game full-screen (the default)\n"
     "  --window              show the game in a window\n"
     "  --scale N             window scale factor, 1 to 8 (with --window)\n"
+    "  --nosound             play no sound at all\n"
+    "  --nomusic             play no tunes (the sound effects still play)\n"
+    "  --nosfx               play no sound effects (the tunes still play)\n"
     "  --record FILE         record the input of every tick to a replay file\n"
     "  --replay FILE         play a replay file back in real time (or with --headless)\n"
     "  --headless            run without window, sound or input devices (needs --replay)\n"
@@ -43,6 +46,12 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = false;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--nosound") {
+      o.no_sound = true;
+    } else if (arg == "--nomusic") {
+      o.no_music = true;
+    } else if (arg == "--nosfx") {
+      o.no_sfx = true;
     } else if (arg == "--scale") {
       std::string text;
       if (!value(text)) return result;

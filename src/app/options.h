@@ -1,6 +1,8 @@
-// The command line. With no options the game starts full-screen.
+// The command line. With no options the game starts as the settings file
+// says (full-screen when there is none); an option given wins over the file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,11 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
-  bool fullscreen = true;
-  int scale = 0;  // window scale; 0 picks the largest that fits
+  std::optional<bool> fullscreen;  // set by --fullscreen or --window, the last one given
+  int scale = 0;                   // window scale; 0 when not given
+  bool no_sound = false;           // no sound at all
+  bool no_music = false;           // no tunes
+  bool no_sfx = false;             // no sound effects
   std::string replay;
   std::string record;
   std::string trace;

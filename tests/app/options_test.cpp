@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,8 +18,11 @@ using testing::Shell;
 // What a good command line must come out as; fields left at their defaults
 // are checked to stay at the defaults.
 struct Expect {
-  bool fullscreen = true;
+  std::optional<bool> fullscreen;  // unset: the settings file decides
   int scale = 0;
+  bool no_sound = false;
+  bool no_music = false;
+  bool no_sfx = false;
   bool headless = false;
   std::string replay;
   std::string record;
@@ -30,6 +34,10 @@ struct Expect {
 
   // The options that differ from the defaults: Expect().Window().Scale(2).
   Expect& Window() { return fullscreen = false, *this; }
+  Expect& Fullscreen() { return fullscreen = true, *this; }
+  Expect& NoSound() { return no_sound = true, *this; }
+  Expect& NoMusic() { return no_music = true, *this; }
+  Expect& NoSfx() { return no_sfx = true, *this; }
   Expect& Scale(int n) { return scale = n, *this; }
   Expect& Headless() { return headless = true, *this; }
   Expect& Replay(const char* file) { return replay = file, *this; }
@@ -63,6 +71,9 @@ TEST_P(GoodCommandLine, ParsesToTheseOptions) {
   const Expect& e = GetParam().expect;
   EXPECT_EQ(o.fullscreen, e.fullscreen);
   EXPECT_EQ(o.scale, e.scale);
+  EXPECT_EQ(o.no_sound, e.no_sound);
+  EXPECT_EQ(o.no_music, e.no_music);
+  EXPECT_EQ(o.no_sfx, e.no_sfx);
   EXPECT_EQ(o.headless, e.headless);
   EXPECT_EQ(o.replay, e.replay);
   EXPECT_EQ(o.record, e.record);
@@ -80,14 +91,31 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& p) {
 }
 
 const GoodCase GoodCases[] = {
-    // No options: full-screen at the largest fitting scale, keyboard input.
+    // No options: nothing given, so the settings file (or its defaults) decides.
     {"NoOptions", {}, Expect()},
     {"Window", {"--window"}, Expect().Window()},
+    {"Fullscreen", {"--fullscreen"}, Expect().Fullscreen()},
+    {"ScaleAlone", {"--scale", "3"}, Expect().Scale(3)},
     {"WindowAtScale2", {"--window", "--scale", "2"}, Expect().Window().Scale(2)},
     {"ScaleBeforeWindow", {"--scale", "8", "--window"}, Expect().Window().Scale(8)},
     // The last of --window / --fullscreen wins; the scale is kept for F11.
-    {"FullscreenAfterWindow", {"--window", "--fullscreen", "--scale", "1"}, Expect().Scale(1)},
+    {"FullscreenAfterWindow",
+     {"--window", "--fullscreen", "--scale", "1"},
+     Expect().Fullscreen().Scale(1)},
     {"WindowAfterFullscreen", {"--fullscreen", "--window"}, Expect().Window()},
+    // Each sound switch alone, together, and given twice.
+    {"NoSound", {"--nosound"}, Expect().NoSound()},
+    {"NoMusic", {"--nomusic"}, Expect().NoMusic()},
+    {"NoSfx", {"--nosfx"}, Expect().NoSfx()},
+    {"NoMusicAndNoSfx", {"--nosfx", "--nomusic"}, Expect().NoMusic().NoSfx()},
+    {"SoundSwitchesTwice", {"--nosound", "--nomusic", "--nosound"}, Expect().NoSound().NoMusic()},
+    {"NoSoundInAWindowReplay",
+     {"--window", "--nosound", "--replay", "r.txt"},
+     Expect().Window().NoSound().Replay("r.txt")},
+    // Headless plays no sound anyway: the switches are taken silently.
+    {"HeadlessNoSound",
+     {"--headless", "--replay", "r.txt", "--nosound", "--nomusic", "--nosfx"},
+     Expect().Headless().Replay("r.txt").NoSound().NoMusic().NoSfx()},
     {"RecordToNameWithBlank", {"--record", "my game.txt"}, Expect().Record("my game.txt")},
     {"ReplayInAWindow", {"--replay", "r.txt", "--window"}, Expect().Window().Replay("r.txt")},
     {"ReplayAndRecord",
@@ -129,6 +157,9 @@ const BadCase BadCases[] = {
     {"UnknownShortOption", {"-x"}, "-x"},
     {"NoDashes", {"window"}, "window"},
     {"ValueOnASwitch", {"--window=1"}, "--window=1"},
+    {"ValueOnASoundSwitch", {"--nosound=1"}, "--nosound=1"},
+    {"SoundSwitchWithAHyphen", {"--no-sound"}, "--no-sound"},
+    {"SoundSwitchInCapitals", {"--NOSFX"}, "--NOSFX"},
     {"ScaleWithoutValue", {"--scale"}, "--scale"},
     {"ScaleZero", {"--scale", "0"}, "0"},
     {"ScaleNine", {"--scale", "9"}, "9"},
@@ -151,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, ::testing::ValuesIn(BadCases), C
 TEST(OptionsHelp, ListsEveryOptionOnItsOwnLine) {
   const std::string help = HelpText;
   for (const char* option :
-       {"--fullscreen", "--window", "--scale", "--record", "--replay", "--headless", "--trace",
-        "--frames", "--frame-ticks", "--help", "--version"}) {
+       {"--fullscreen", "--window", "--scale", "--nosound", "--nomusic", "--nosfx", "--record",
+        "--replay", "--headless", "--trace", "--frames", "--frame-ticks", "--help", "--version"}) {
     const std::string line_start = std::string("\n  ") + option + " ";
     EXPECT_NE(help.find(line_start), std::string::npos) << option;
   }

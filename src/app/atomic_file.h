@@ -1,0 +1,38 @@
+// Replacing a file the player keeps as a whole or not at all: the new
+// contents go to a temporary file beside the old one, which is then renamed
+// over it, so a crash, a kill or a full disk at any moment leaves either the
+// old file or the new one, never a mix. The score file and the settings file
+// are saved this way.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pakumo {
+
+// The folder a path names its file in: "." for a bare name, "/" at the root.
+std::string FolderOf(const std::string& path);
+
+// The process's file mode mask, read without changing it.
+mode_t CurrentUmask();
+
+// Writes every byte, going on after an interrupted or short write; false with
+// errno set when a write fails.
+bool WriteAllBytes(int fd, const char* data, std::size_t size);
+
+struct ReplaceResult {
+  int error = 0;                // errno of the step that failed; 0 when the file was replaced
+  bool temporary_made = false;  // false when the folder took no temporary file
+};
+
+// Writes `contents` to a new file PATH.XXXXXX in the file's own folder, gives
+// it `mode`, syncs it and renames it over `path`. On success the folder is
+// synced and the temporary files of saves that were killed before their
+// rename (more than a minute old) are removed; on failure the temporary file
+// is removed and whatever was at `path` is as it was.
+ReplaceResult ReplaceFile(const std::string& path, std::string_view contents, mode_t mode);
+
+}  // namespace pakumo

@@ -1,0 +1,356 @@
+#include "app/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/atomic_file.h"
+#include "game/core/input_bindings.h"
+
+namespace pakumo {
+namespace {
+
+// A settings file is a few hundred bytes; anything near these sizes is not
+// one the player wrote, and is not read any further.
+constexpr std::size_t MaxLineBytes = 1000;
+constexpr std::size_t MaxFileBytes = 64 * 1024;
+
+constexpr std::string_view KeyPrefix = "key.";
+
+constexpr char HexDigits[] = "0123456789abcdef";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsPrintable(char c) { return c >= 32 && c < 127; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string HexByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return {'\\', 'x', HexDigits[byte >> 4], HexDigits[byte & 15]};
+}
+
+// Text of the file as it appears in a warning: quoted, with bytes that are
+// not printable ASCII written as \xNN and long text cut short (at 40
+// characters as shown, escapes included), so that the warning stays one short
+// readable line whatever the file holds.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t MaxShown = 40;
+  std::string shown;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    const std::string piece =
+        IsPrintable(c) && c != '"' && c != '\\' ? std::string(1, c) : HexByte(c);
+    if (shown.size() + piece.size() > MaxShown) break;
+    shown += piece;
+  }
+  return "\"" + shown + (i < text.size() ? "...\"" : "\"");
+}
+
+// A file name in a warning: control bytes escaped so the warning stays one
+// line; names in UTF-8 are shown as they are.
+std::string PrintableName(std::string_view name) {
+  std::string text;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127)
+      text += HexByte(c);
+    else
+      text += c;
+  }
+  return text;
+}
+
+// The input a settings file calls `name`, or -1.
+int InputBit(std::string_view name) {
+  for (int bit = 0; bit < InputStateCount; ++bit)
+    if (InputName(bit) == name) return bit;
+  return -1;
+}
+
+bool ParseYesNo(std::string_view value, bool& into) {
+  if (value != "yes" && value != "no") return false;
+  into = value == "yes";
+  return true;
+}
+
+bool ParseScale(std::string_view value, int& into) {
+  if (value.size() != 1 || value[0] < '0' || value[0] > '8') return false;
+  into = value[0] - '0';
+  return true;
+}
+
+// 0 to 100; a value between the steps of 10 the game offers goes to the
+// nearest one (75 and 79 to 80, 74 to 70), since the player plainly meant
+// about that loud.
+bool ParseVolume(std::string_view value, int& into) {
+  if (value.empty() || value.size() > 3) return false;
+  int number = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  if (number > 100) return false;
+  into = (number + 5) / 10 * 10;
+  return true;
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+// Makes the folder `folder` and any folder above it that is missing: those
+// above with mode 0700 (a missing ~/.config is the player's private
+// configuration folder), the game's own with 0755, both less the umask.
+// False with errno set when one can't be made.
+bool MakeFolders(const std::string& folder) {
+  std::size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = folder.find('/', pos + 1);
+    const std::string part = folder.substr(0, pos);
+    if (part.empty() || part == "." || part == "..") continue;
+    struct stat st {};
+    if (::stat(part.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) continue;
+      errno = ENOTDIR;
+      return false;
+    }
+    if (errno != ENOENT) return false;
+    const mode_t mode = pos == std::string::npos ? 0755 : 0700;
+    if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+KeyNames DefaultKeyNames() {
+  KeyNames keys;
+  for (const DefaultKey& key : DefaultKeys)
+    keys[static_cast<std::size_t>(std::countr_zero(key.state))].push_back(
+        {std::string(key.name), 0});
+  return keys;
+}
+
+bool SameSettings(const Settings& a, const Settings& b) {
+  if (a.fullscreen != b.fullscreen || a.scale != b.scale || a.volume != b.volume ||
+      a.muted != b.muted)
+    return false;
+  for (std::size_t bit = 0; bit < a.keys.size(); ++bit) {
+    const std::vector<KeyName>& x = a.keys[bit];
+    const std::vector<KeyName>& y = b.keys[bit];
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (x[i].name != y[i].name) return false;
+  }
+  return true;
+}
+
+SettingsRead ParseSettingsText(std::string_view text, const std::string& file_name) {
+  SettingsRead read;
+  Settings& settings = read.settings;
+  const std::string where = "pakumo: " + PrintableName(file_name) + ":";
+  int line_number = 0;
+  auto warn = [&](const std::string& what) {
+    read.warnings.push_back(where + std::to_string(line_number) + ": " + what);
+  };
+  // The first good key line of an input replaces its default keys.
+  std::array<bool, InputStateCount> rebound{};
+
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    ++line_number;
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    if (line.size() > MaxLineBytes) {
+      warn("line of " + std::to_string(line.size()) + " bytes, longer than 1000");
+      continue;
+    }
+    if (line.find('\0') != std::string_view::npos) {
+      warn("NUL byte in the line");
+      continue;
+    }
+    line = Trim(line);
+    // A comment may say anything, in any language: only setting lines need
+    // to be plain ASCII.
+    if (line.empty() || line[0] == '#') continue;
+    // Tabs may stand around the name and the value, but not inside them.
+    const auto bad_byte =
+        std::find_if(line.begin(), line.end(), [](char c) { return !IsPrintable(c) && c != '\t'; });
+    if (bad_byte != line.end()) {
+      warn("byte " + HexByte(*bad_byte) + " is not printable ASCII: " + Quoted(line));
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      warn("expected NAME = VALUE, not " + Quoted(line));
+      continue;
+    }
+    const std::string_view name = Trim(line.substr(0, equals));
+    const std::string_view value = Trim(line.substr(equals + 1));
+    if (name.find('\t') != std::string_view::npos || value.find('\t') != std::string_view::npos) {
+      warn("byte \\x09 is not printable ASCII: " + Quoted(line));
+      continue;
+    }
+
+    if (name == "fullscreen") {
+      if (!ParseYesNo(value, settings.fullscreen))
+        warn("bad fullscreen " + Quoted(value) + " (yes or no)");
+    } else if (name == "mute") {
+      if (!ParseYesNo(value, settings.muted)) warn("bad mute " + Quoted(value) + " (yes or no)");
+    } else if (name == "scale") {
+      if (!ParseScale(value, settings.scale))
+        warn("bad scale " + Quoted(value) + " (1 to 8, or 0 for the largest that fits)");
+    } else if (name == "volume") {
+      if (!ParseVolume(value, settings.volume)) warn("bad volume " + Quoted(value) + " (0 to 100)");
+    } else if (name.substr(0, KeyPrefix.size()) == KeyPrefix) {
+      const std::string_view input = name.substr(KeyPrefix.size());
+      const int bit = InputBit(input);
+      if (bit < 0) {
+        warn("unknown input " + Quoted(input) +
+             " (up, down, left, right, eat, dash or button3 to button32)");
+      } else if (value.empty()) {
+        warn("no key name after \"key." + std::string(input) + " =\"");
+      } else {
+        const auto index = static_cast<std::size_t>(bit);
+        if (!rebound[index]) settings.keys[index].clear();
+        rebound[index] = true;
+        settings.keys[index].push_back({std::string(value), line_number});
+      }
+    } else {
+      warn("unknown setting " + Quoted(name));
+    }
+  }
+  return read;
+}
+
+SettingsRead ReadSettingsFile(const std::string& path) {
+  SettingsRead read;
+  auto fail = [&](const std::string& what) {
+    read.warnings.push_back("pakumo: " + PrintableName(path) + ": " + what +
+                            "; every setting is at its default");
+    return read;
+  };
+  // Not blocking: a pipe of that name must not hang the start.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return read;  // nothing saved yet
+    return fail("can't read the settings file (" + ErrnoText(errno) + ")");
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    ::close(fd);
+    if (S_ISDIR(st.st_mode))
+      return fail("can't read the settings file (" + ErrnoText(EISDIR) + ")");
+    if (st.st_mode != 0) return fail("can't read the settings file (not a regular file)");
+    return fail("can't read the settings file (" + ErrnoText(err) + ")");
+  }
+  // Reads one byte past the limit, to tell a file at the limit from one over
+  // it whatever its size claims.
+  std::string bytes;
+  char chunk[4096];
+  while (bytes.size() <= MaxFileBytes) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      const int err = errno;
+      if (err == EINTR) continue;
+      ::close(fd);
+      return fail("can't read the settings file (" + ErrnoText(err) + ")");
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (bytes.size() > MaxFileBytes) return fail("the settings file is over 64 KiB");
+  return ParseSettingsText(bytes, path);
+}
+
+std::string SettingsText(const Settings& settings) {
+  std::string text =
+      "# pakumo settings: written when the game quits, read when it starts.\n"
+      "# One NAME = VALUE a line; the README's \"Settings\" tells what each means.\n";
+  text += std::string("fullscreen = ") + (settings.fullscreen ? "yes" : "no") + "\n";
+  text += "scale = " + std::to_string(settings.scale) + "\n";
+  text += "volume = " + std::to_string(settings.volume) + "\n";
+  text += std::string("mute = ") + (settings.muted ? "yes" : "no") + "\n";
+  for (int bit = 0; bit < InputStateCount; ++bit)
+    for (const KeyName& key : settings.keys[static_cast<std::size_t>(bit)])
+      text += "key." + std::string(InputName(bit)) + " = " + key.name + "\n";
+  return text;
+}
+
+bool WriteSettingsFile(const std::string& path, const Settings& settings) {
+  auto fail = [&](const std::string& reason) {
+    const std::string line =
+        "pakumo: " + PrintableName(path) + ": can't save the settings (" + reason + ")\n";
+    std::fputs(line.c_str(), stderr);
+    return false;
+  };
+  if (path.empty()) return fail("no folder to keep them in");
+
+  // A settings file that is a link (to a folder of dotfiles, say) stays one:
+  // the file it points to is replaced.
+  std::string target = path;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return fail(ErrnoText(errno));
+    target = resolved;
+  }
+
+  const std::string folder = FolderOf(target);
+  if (!MakeFolders(folder)) {
+    const int err = errno;
+    return fail("can't make the folder " + PrintableName(folder) + ": " + ErrnoText(err));
+  }
+
+  mode_t mode = 0666 & ~CurrentUmask();
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return fail(ErrnoText(EISDIR));
+    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    // A read-only file stays as it is, even for a user who could override
+    // it: the player may have locked the settings that way.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return fail("the file is read-only");
+    if (::access(target.c_str(), W_OK) != 0) return fail(ErrnoText(errno));
+    mode = st.st_mode & 07777;
+  }
+
+  const ReplaceResult replaced = ReplaceFile(target, SettingsText(settings), mode);
+  if (replaced.error != 0) return fail(ErrnoText(replaced.error));
+  return true;
+}
+
+std::string SettingsPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string folder;
+  if (config != nullptr && config[0] == '/') {
+    folder = config;
+  } else {
+    // Relative or empty counts as unset, as the XDG base directories say.
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') return {};
+    folder = home;
+    if (folder.back() != '/') folder += '/';
+    folder += ".config";
+  }
+  if (folder.back() != '/') folder += '/';
+  return folder + "pakumo/pakumo.conf";
+}
+
+}  // namespace pakumo

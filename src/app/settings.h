@@ -1,0 +1,85 @@
+// What the player keeps from one run to the next, in a small text file:
+// full-screen or window, the window's scale, the master volume, mute, and
+// the keys of each input. Read at start (the command line wins over it),
+// written when the game quits.
+//
+//   # pakumo settings
+//   fullscreen = yes
+//   scale = 2
+//   volume = 80
+//   mute = no
+//   key.eat = Z
+//   key.eat = Keypad 1
+//
+// A key line binds one SDL key name to an input (up, down, left, right, eat,
+// dash, button3 .. button32); an input named on any key line keeps only the
+// keys its lines give. A bad line is told in one line on standard error,
+// naming the file and the line, and leaves that setting at its default.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input_states.h"
+
+namespace pakumo {
+
+// A key bound to an input, by its SDL key name, and the file line that bound
+// it (0 for a default binding), so the SDL frontend can say which line names
+// a key it doesn't know.
+struct KeyName {
+  std::string name;
+  int line = 0;
+  bool operator==(const KeyName&) const = default;
+};
+
+using KeyNames = std::array<std::vector<KeyName>, InputStateCount>;
+
+// The keys each input has by default (game/core/input_bindings.h).
+KeyNames DefaultKeyNames();
+
+struct Settings {
+  bool fullscreen = true;
+  int scale = 0;     // the window's scale, 1 to 8; 0 picks the largest that fits
+  int volume = 100;  // the master volume in per cent, 0 to 100 in steps of 10
+  bool muted = false;
+  KeyNames keys = DefaultKeyNames();
+  bool operator==(const Settings&) const = default;
+};
+
+// The same settings whichever file lines their keys came from, as a file
+// written from one reads back: so the frontend can tell whether anything
+// changed since start, and leave an unchanged file (and the player's
+// comments in it) alone.
+bool SameSettings(const Settings& a, const Settings& b);
+
+struct SettingsRead {
+  Settings settings;
+  // One line each, ready to print: "pakumo: FILE:LINE: WHAT".
+  std::vector<std::string> warnings;
+};
+
+// The settings a text holds; `file_name` names it in the warnings.
+SettingsRead ParseSettingsText(std::string_view text, const std::string& file_name);
+
+// The settings in a file. A missing file is no warning (the defaults); an
+// unreadable or oversized one is one warning.
+SettingsRead ReadSettingsFile(const std::string& path);
+
+// The text WriteSettingsFile writes: every setting, and the keys of every
+// input that has any.
+std::string SettingsText(const Settings& settings);
+
+// Writes the file as a whole or not at all (a temporary file renamed over
+// it), making its folder if needed. False, with one line on standard error
+// naming the file and the reason, when it can't be written.
+bool WriteSettingsFile(const std::string& path, const Settings& settings);
+
+// $XDG_CONFIG_HOME/pakumo/pakumo.conf, or ~/.config/pakumo/pakumo.conf when
+// XDG_CONFIG_HOME is unset, empty or not an absolute path; empty when there
+// is no home either.
+std::string SettingsPath();
+
+}  // namespace pakumo
