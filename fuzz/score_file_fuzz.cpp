@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the score file reader: first straight to the
 // parser, then as the contents of a real file read back from disk. Every input
-// must end in a value or one of the file error codes; anything else (a crash,
-// undefined behaviour, a value that disagrees with a plain reading of the
-// number) stops the run.
+// must end in a value or one of the file error codes, and an error's message
+// must be one short printable line; anything else (a crash, undefined
+// behaviour, a value that disagrees with a plain reading of the number)
+// stops the run.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,5 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read.error != 0 && read.value != 0) Fail("a failed read must give 0", read.value, read.error);
   if (read.error != error || read.value != value)
     Fail("file and text readings differ", read.error, error);
+
+  // Whatever the file held, the error box's text stays one printable line.
+  if (read.error != 0) {
+    const std::string message = pakumo::FileErrorMessage(read.error, path, read.reason);
+    for (const char c : message) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || byte == 0x7f) Fail("control byte in the message", byte, read.error);
+    }
+    if (read.reason.size() > 80) Fail("reason not cut short", read.reason.size(), read.error);
+  }
   return 0;
 }

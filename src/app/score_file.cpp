@@ -63,6 +63,42 @@ int CodeFromErrno(int err, const std::string& path) {
   }
 }
 
+// The code and the system's words for errno after a failed step on `path`.
+FileResult FromErrno(int err, const std::string& path) {
+  return {CodeFromErrno(err, path), std::strerror(err)};
+}
+
+// Why the folder a file goes into is not one: missing, or not a folder.
+FileResult NoFolder(const std::string& folder) {
+  struct stat st {};
+  const int err = ::stat(folder.c_str(), &st) != 0 ? errno : ENOTDIR;
+  return {file_error::PathNotFound, std::strerror(err)};
+}
+
+// What stood where the number should be, quoted in printable ASCII and cut
+// short: found "lots", found "\xff\xfe", found "1111111111111111"...
+std::string FoundInstead(std::string_view token) {
+  constexpr std::size_t Shown = 16;
+  static const char Hex[] = "0123456789abcdef";
+  std::string text = "found \"";
+  for (const char c : token.substr(0, Shown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '"' || byte == '\\') {
+      text += '\\';
+      text += c;
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      text += c;
+    } else {
+      text += "\\x";
+      text += Hex[byte >> 4];
+      text += Hex[byte & 15];
+    }
+  }
+  text += '"';
+  if (token.size() > Shown) text += "...";
+  return text;
+}
+
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -91,15 +127,15 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // only then is the file cut to its length. A kill at any moment leaves a file
 // that starts with either the old number or the whole new line, whose CR ends
 // the number before any old bytes behind it.
-int RewriteInPlace(const std::string& path, const char* line, std::size_t length) {
+FileResult RewriteInPlace(const std::string& path, const char* line, std::size_t length) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return CodeFromErrno(errno, path);
-  int error = 0;
+  if (fd < 0) return FromErrno(errno, path);
+  FileResult result;
   if (!WriteAll(fd, line, length) || ::ftruncate(fd, static_cast<off_t>(length)) != 0 ||
       ::fsync(fd) != 0)
-    error = CodeFromErrno(errno, path);
-  if (::close(fd) != 0 && error == 0) error = CodeFromErrno(errno, path);
-  return error;
+    result = FromErrno(errno, path);
+  if (::close(fd) != 0 && result.error == 0) result = FromErrno(errno, path);
+  return result;
 }
 
 // A save killed between making its temporary file and renaming it leaves
@@ -172,13 +208,17 @@ ScoreRead ReadScoreFile(const std::string& path) {
   ScoreRead result;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    result.error = CodeFromErrno(errno, path);
+    const int err = errno;
+    result.error = CodeFromErrno(err, path);
+    result.reason = std::strerror(err);
     return result;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
     result.error = file_error::AccessDenied;
+    result.reason = std::strerror(err);
     return result;
   }
   // Only the blanks before the number and the number itself matter: read
@@ -190,8 +230,10 @@ ScoreRead ReadScoreFile(const std::string& path) {
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      result.error = CodeFromErrno(errno, path);
+      const int err = errno;
+      if (err == EINTR) continue;
+      result.error = CodeFromErrno(err, path);
+      result.reason = std::strerror(err);
       ::close(fd);
       return result;
     }
@@ -209,26 +251,32 @@ ScoreRead ReadScoreFile(const std::string& path) {
   }
 done:
   if (::close(fd) != 0) {
-    result.error = CodeFromErrno(errno, path);
+    const int err = errno;
+    result.error = CodeFromErrno(err, path);
+    result.reason = std::strerror(err);
     return result;
   }
   result.error = ParseScoreText(bytes, result.value);
-  if (result.error != 0) result.value = 0;
+  if (result.error != 0) {
+    result.value = 0;
+    result.reason = FoundInstead(bytes);
+  }
   return result;
 }
 
-int WriteScoreFile(const std::string& path, std::int32_t value) {
+FileResult WriteScoreFile(const std::string& path, std::int32_t value) {
   const std::string folder = FolderOf(path);
-  if (!IsFolder(folder)) return file_error::PathNotFound;
+  if (!IsFolder(folder)) return NoFolder(folder);
 
   struct stat old {};
   const bool exists = ::lstat(path.c_str(), &old) == 0;
   mode_t mode = 0666 & ~CurrentUmask();
   if (exists) {
-    if (S_ISDIR(old.st_mode)) return file_error::AccessDenied;
+    if (S_ISDIR(old.st_mode)) return {file_error::AccessDenied, std::strerror(EISDIR)};
     // A read-only file stays read-only, even for a user who could override it.
-    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return file_error::AccessDenied;
-    if (::access(path.c_str(), W_OK) != 0) return CodeFromErrno(errno, path);
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+      return {file_error::AccessDenied, "the file is read-only"};
+    if (::access(path.c_str(), W_OK) != 0) return FromErrno(errno, path);
     mode = old.st_mode & 07777;
   }
 
@@ -243,18 +291,19 @@ int WriteScoreFile(const std::string& path, std::int32_t value) {
     // may write: save into that file rather than lose the score.
     if (exists && S_ISREG(old.st_mode) && (err == EACCES || err == EPERM))
       return RewriteInPlace(path, line, static_cast<std::size_t>(length));
-    return CodeFromErrno(err, temp);
+    return FromErrno(err, temp);
   }
 
-  int error = 0;
+  FileResult result;
   if (!WriteAll(fd, line, static_cast<std::size_t>(length)) || ::fsync(fd) != 0)
-    error = CodeFromErrno(errno, temp);
-  if (error == 0 && ::fchmod(fd, mode) != 0) error = CodeFromErrno(errno, temp);
-  if (::close(fd) != 0 && error == 0) error = CodeFromErrno(errno, temp);
-  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = CodeFromErrno(errno, path);
-  if (error != 0) {
+    result = FromErrno(errno, temp);
+  if (result.error == 0 && ::fchmod(fd, mode) != 0) result = FromErrno(errno, temp);
+  if (::close(fd) != 0 && result.error == 0) result = FromErrno(errno, temp);
+  if (result.error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+    result = FromErrno(errno, path);
+  if (result.error != 0) {
     ::unlink(temp.c_str());
-    return error;
+    return result;
   }
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
@@ -262,12 +311,12 @@ int WriteScoreFile(const std::string& path, std::int32_t value) {
     ::close(dir);
   }
   RemoveStaleTemporaryFiles(folder, path);
-  return 0;
+  return {};
 }
 
-int DeleteFileAt(const std::string& path) {
-  if (::unlink(path.c_str()) == 0) return 0;
-  return CodeFromErrno(errno, path);
+FileResult DeleteFileAt(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return {};
+  return FromErrno(errno, path);
 }
 
 bool RegularFileExists(const std::string& path) {
@@ -275,9 +324,13 @@ bool RegularFileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string InCurrentDirectory(std::string_view relative) {
+std::string CurrentDirectory() {
   char buffer[PATH_MAX];
-  std::string path = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+  return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+}
+
+std::string InCurrentDirectory(std::string_view relative) {
+  std::string path = CurrentDirectory();
   if (path.empty() || path.back() != '/') path += '/';
   path += relative;
   return path;
@@ -294,6 +347,65 @@ std::string FileErrorMessage(int code) {
     case file_error::NotANumber: return "Invalid numeric input (I/O error 106)";
     default: return "I/O error " + std::to_string(code);
   }
+}
+
+std::string FileErrorMessage(int code, std::string_view path, std::string_view reason) {
+  std::string message = FileErrorMessage(code) + ": " + PrintablePath(path);
+  if (!reason.empty()) message.append(" (").append(reason).append(")");
+  return message;
+}
+
+std::string PrintablePath(std::string_view path) {
+  static const char Hex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(path.size());
+  for (std::size_t i = 0; i < path.size();) {
+    const auto byte = static_cast<unsigned char>(path[i]);
+    // The length of the UTF-8 character starting here, 0 when the bytes
+    // are not one. Overlong forms, surrogates, the C1 controls (U+0080 to
+    // U+009F), the line and paragraph separators and the marks that turn
+    // the text's direction are escaped byte by byte like any other control.
+    std::size_t length = 0;
+    if (byte >= 0x20 && byte < 0x7f) {
+      length = byte == '\\' ? 0 : 1;
+    } else if (byte >= 0xc2 && byte <= 0xf4) {
+      length = byte < 0xe0 ? 2 : byte < 0xf0 ? 3 : 4;
+      std::uint32_t point = byte & (0x3fu >> (length - 1));
+      for (std::size_t k = 1; k < length; ++k) {
+        const auto next = i + k < path.size() ? static_cast<unsigned char>(path[i + k]) : 0u;
+        if ((next & 0xc0) != 0x80) {
+          length = 0;
+          break;
+        }
+        point = (point << 6) | (next & 0x3fu);
+      }
+      const std::uint32_t least[] = {0, 0, 0xa0, 0x800, 0x10000};
+      if (length != 0 &&
+          (point < least[length] || (point >= 0xd800 && point <= 0xdfff) || point > 0x10ffff ||
+           (point >= 0x2028 && point <= 0x202e) || (point >= 0x2066 && point <= 0x2069)))
+        length = 0;
+    }
+    if (length != 0) {
+      text.append(path.substr(i, length));
+      i += length;
+    } else if (byte == '\\') {
+      text += "\\\\";
+      ++i;
+    } else {
+      text += "\\x";
+      text += Hex[byte >> 4];
+      text += Hex[byte & 15];
+      ++i;
+    }
+  }
+  return text;
+}
+
+std::string MissingDataFolderHint(const std::string& folder) {
+  if (IsFolder(folder + "/data")) return {};
+  return "there is no data folder in " + PrintablePath(folder) +
+         "; start the game with the launcher \"pakumo\" (it prepares ~/.local/share/pakumo) "
+         "or with ./play.sh from the source folder";
 }
 
 }  // namespace pakumo

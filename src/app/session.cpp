@@ -1,5 +1,8 @@
 #include "app/session.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/score_file.h"
 #include "game/audio/audio.h"
 #include "game/tick.h"
@@ -17,11 +20,16 @@ void Session::Start() {
   ApplyStartValues(s);
   const ScreenSize screen = port_.Screen();
   port_.PlaceWindow(Div(screen.width - 400, 2), Div(screen.height - 420, 2));
-  const ScoreRead read = ReadScoreFile(InCurrentDirectory(ScoreFileName));
+  // A player who started the game from a bare folder is told how to start
+  // it with its folder prepared, before the error box that follows.
+  const std::string hint = MissingDataFolderHint(CurrentDirectory());
+  if (!hint.empty()) std::fprintf(stderr, "pakumo: %s\n", hint.c_str());
+  const std::string score_path = InCurrentDirectory(ScoreFileName);
+  const ScoreRead read = ReadScoreFile(score_path);
   s.HighScore = read.value;
   if (read.error != 0) {
     // Start-up ends here: the title stays the platform's and the cursor shows.
-    port_.ShowError(FileErrorMessage(read.error));
+    port_.ShowError(FileErrorMessage(read.error, score_path, read.reason));
     return;
   }
   port_.SetTitle(Caption);
@@ -36,13 +44,17 @@ void Session::Close() {
   closed_ = true;
   port_.HideWindow();
   if (game_.s.ShowFps != 0) {
-    const int error = DeleteFileAt(std::string(FpsSwitchFileName));
+    const FileResult deleted = DeleteFileAt(std::string(FpsSwitchFileName));
     // Reported, but the best score is still written: a diagnostic switch
     // must never cost the player their score.
-    if (error != 0) port_.ShowError(FileErrorMessage(error));
+    if (deleted.error != 0)
+      port_.ShowError(
+          FileErrorMessage(deleted.error, InCurrentDirectory(FpsSwitchFileName), deleted.reason));
   }
-  const int error = WriteScoreFile(InCurrentDirectory(ScoreFileName), game_.s.HighScore);
-  if (error != 0) port_.ShowError(FileErrorMessage(error));
+  const std::string score_path = InCurrentDirectory(ScoreFileName);
+  const FileResult written = WriteScoreFile(score_path, game_.s.HighScore);
+  if (written.error != 0)
+    port_.ShowError(FileErrorMessage(written.error, score_path, written.reason));
 }
 
 void Session::Tick(InputStates input) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -85,11 +86,29 @@ class ScoreFileTest : public ::testing::Test {
 };
 
 TEST_F(ScoreFileTest, MissingFileAndMissingFolder) {
-  EXPECT_EQ(ReadScoreFile(path_).error, file_error::FileNotFound);
+  ScoreRead read = ReadScoreFile(path_);
+  EXPECT_EQ(read.error, file_error::FileNotFound);
+  EXPECT_EQ(read.reason, "No such file or directory");
   fs::remove_all(dir_ / "data");
-  EXPECT_EQ(ReadScoreFile(path_).error, file_error::PathNotFound);
-  EXPECT_EQ(WriteScoreFile(path_, 5), file_error::PathNotFound);
+  read = ReadScoreFile(path_);
+  EXPECT_EQ(read.error, file_error::PathNotFound);
+  EXPECT_EQ(read.reason, "No such file or directory");
+  const FileResult written = WriteScoreFile(path_, 5);
+  EXPECT_EQ(written.error, file_error::PathNotFound);
+  EXPECT_EQ(written.reason, "No such file or directory");
   EXPECT_FALSE(fs::exists(dir_ / "data")) << "the folder is never created";
+}
+
+TEST_F(ScoreFileTest, FileWhereTheFolderShouldBeIsNotAFolder) {
+  fs::remove_all(dir_ / "data");
+  std::ofstream(dir_ / "data") << "a file";
+  const ScoreRead read = ReadScoreFile(path_);
+  EXPECT_EQ(read.error, file_error::PathNotFound);
+  EXPECT_EQ(read.reason, "Not a directory");
+  const FileResult written = WriteScoreFile(path_, 5);
+  EXPECT_EQ(written.error, file_error::PathNotFound);
+  EXPECT_EQ(written.reason, "Not a directory");
+  EXPECT_EQ(testing::ReadAll(dir_ / "data"), "a file");
 }
 
 TEST_F(ScoreFileTest, WritesOneLineWithCrLfAndReadsItBack) {
@@ -103,10 +122,13 @@ TEST_F(ScoreFileTest, WritesOneLineWithCrLfAndReadsItBack) {
                         {2147483647, "2147483647\r\n"},
                         {-2147483647 - 1, "-2147483648\r\n"}};
   for (const Case& c : cases) {
-    ASSERT_EQ(WriteScoreFile(path_, c.value), 0);
+    const FileResult written = WriteScoreFile(path_, c.value);
+    ASSERT_EQ(written.error, 0);
+    EXPECT_EQ(written.reason, "");
     EXPECT_EQ(Contents(), c.line);
     const ScoreRead read = ReadScoreFile(path_);
     EXPECT_EQ(read.error, 0);
+    EXPECT_EQ(read.reason, "");
     EXPECT_EQ(read.value, c.value);
   }
   // Nothing is left behind beside the score file.
@@ -118,6 +140,32 @@ TEST_F(ScoreFileTest, BadContentsReadAsNotANumberWithValueZero) {
   const ScoreRead read = ReadScoreFile(path_);
   EXPECT_EQ(read.error, file_error::NotANumber);
   EXPECT_EQ(read.value, 0);
+  EXPECT_EQ(read.reason, "found \"garbage\"");
+}
+
+// Where a number should be, the reason quotes what the file held instead:
+// printable ASCII only, cut after 16 bytes.
+TEST_F(ScoreFileTest, NotANumberSaysWhatWasFound) {
+  struct Case {
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"  lots of fruit\r\n", R"(found "lots")"},
+      {"2147483648", R"(found "2147483648")"},
+      {"say\"hi\"\\", R"(found "say\"hi\"\\")"},
+      {std::string("\xff\xfe\x80zz\x7f", 6), R"(found "\xff\xfe\x80zz\x7f")"},
+      {"\xc3\xa9t\xc3\xa9", R"(found "\xc3\xa9t\xc3\xa9")"},  // UTF-8 too: ASCII only
+      {std::string(16, 'z'), R"(found "zzzzzzzzzzzzzzzz")"},
+      {std::string(17, 'z'), R"(found "zzzzzzzzzzzzzzzz"...)"},
+      {std::string(40, '1') + "\r\n", R"(found "1111111111111111"...)"},
+  };
+  for (const Case& c : cases) {
+    Put(c.bytes);
+    const ScoreRead read = ReadScoreFile(path_);
+    EXPECT_EQ(read.error, file_error::NotANumber) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(read.reason, c.reason) << ::testing::PrintToString(c.bytes);
+  }
 }
 
 TEST_F(ScoreFileTest, HugeFileOfBlanksThenANumber) {
@@ -127,23 +175,38 @@ TEST_F(ScoreFileTest, HugeFileOfBlanksThenANumber) {
 
 TEST_F(ScoreFileTest, FolderNamedLikeTheFileIsRefused) {
   fs::create_directory(path_);
-  EXPECT_EQ(ReadScoreFile(path_).error, file_error::AccessDenied);
-  EXPECT_EQ(WriteScoreFile(path_, 1), file_error::AccessDenied);
+  const ScoreRead read = ReadScoreFile(path_);
+  EXPECT_EQ(read.error, file_error::AccessDenied);
+  EXPECT_EQ(read.reason, "Is a directory");
+  const FileResult written = WriteScoreFile(path_, 1);
+  EXPECT_EQ(written.error, file_error::AccessDenied);
+  EXPECT_EQ(written.reason, "Is a directory");
   EXPECT_TRUE(fs::is_directory(path_));
 }
 
 TEST_F(ScoreFileTest, ReadOnlyFileIsLeftAsItWas) {
   Put("100\r\n");
   fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_EQ(WriteScoreFile(path_, 999), file_error::AccessDenied);
+  const FileResult written = WriteScoreFile(path_, 999);
+  EXPECT_EQ(written.error, file_error::AccessDenied);
+  EXPECT_EQ(written.reason, "the file is read-only");
   EXPECT_EQ(Contents(), "100\r\n");
   EXPECT_EQ(ReadScoreFile(path_).value, 100);
+}
+
+TEST_F(ScoreFileTest, UnreadableFileGivesTheSystemsReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode";
+  Put("100\r\n");
+  fs::permissions(path_, fs::perms::owner_write);
+  const ScoreRead read = ReadScoreFile(path_);
+  EXPECT_EQ(read.error, file_error::AccessDenied);
+  EXPECT_EQ(read.reason, "Permission denied");
 }
 
 TEST_F(ScoreFileTest, RewriteKeepsTheFilesPermissions) {
   Put("1\r\n");
   fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_EQ(WriteScoreFile(path_, 2), 0);
+  ASSERT_EQ(WriteScoreFile(path_, 2).error, 0);
   EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -156,8 +219,10 @@ TEST_F(ScoreFileTest, SwitchFileIsOnlyARegularFile) {
   fs::remove(fps);
   std::ofstream(fps) << "anything";
   EXPECT_TRUE(RegularFileExists(fps));
-  EXPECT_EQ(DeleteFileAt(fps), 0);
-  EXPECT_EQ(DeleteFileAt(fps), file_error::FileNotFound);
+  EXPECT_EQ(DeleteFileAt(fps).error, 0);
+  const FileResult again = DeleteFileAt(fps);
+  EXPECT_EQ(again.error, file_error::FileNotFound);
+  EXPECT_EQ(again.reason, "No such file or directory");
 }
 
 TEST(FileErrorMessage, NamesEachFailure) {
@@ -177,6 +242,129 @@ TEST(FileErrorMessage, NamesEachFailure) {
       {28, "I/O error 28"},
   };
   for (const Case& c : cases) EXPECT_EQ(FileErrorMessage(c.code), c.message) << c.code;
+}
+
+// Each code's wording, then the file and the reason; a step without a
+// reason names the file alone.
+TEST(FileErrorMessage, NamesTheFileAndTheReason) {
+  struct Case {
+    int code;
+    const char* reason;
+    const char* message;
+  };
+  const std::string path = "/home/player/games/data/ranking.pkm";
+  const Case cases[] = {
+      {file_error::FileNotFound, "No such file or directory",
+       "File not found (I/O error 2): /home/player/games/data/ranking.pkm (No such file or "
+       "directory)"},
+      {file_error::PathNotFound, "No such file or directory",
+       "Path not found (I/O error 3): /home/player/games/data/ranking.pkm (No such file or "
+       "directory)"},
+      {file_error::TooManyOpenFiles, "Too many open files",
+       "Too many open files (I/O error 4): /home/player/games/data/ranking.pkm (Too many open "
+       "files)"},
+      {file_error::AccessDenied, "the file is read-only",
+       "File access denied (I/O error 5): /home/player/games/data/ranking.pkm (the file is "
+       "read-only)"},
+      {file_error::ReadPastEnd, "",
+       "Read beyond end of file (I/O error 100): /home/player/games/data/ranking.pkm"},
+      {file_error::DiskFull, "No space left on device",
+       "Disk full (I/O error 101): /home/player/games/data/ranking.pkm (No space left on device)"},
+      {file_error::NotANumber, R"(found "lots")",
+       R"(Invalid numeric input (I/O error 106): /home/player/games/data/ranking.pkm )"
+       R"((found "lots"))"},
+      {28, "No space left on device",
+       "I/O error 28: /home/player/games/data/ranking.pkm (No space left on device)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FileErrorMessage(c.code, path, c.reason), c.message) << c.code;
+}
+
+TEST(FileErrorMessage, EscapesThePathToKeepOneLine) {
+  EXPECT_EQ(FileErrorMessage(file_error::PathNotFound, "/tmp/two\nlines/data/ranking.pkm",
+                             "No such file or directory"),
+            R"(Path not found (I/O error 3): /tmp/two\x0alines/data/ranking.pkm (No such file )"
+            R"(or directory))");
+}
+
+struct PathCase {
+  const char* name;
+  std::string path;
+  const char* shown;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(c.path);
+}
+
+class PrintablePathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PrintablePathTest, ShowsThePathOnOneLine) {
+  EXPECT_EQ(PrintablePath(GetParam().path), GetParam().shown);
+}
+
+const PathCase PathCases[] = {
+    {"plain", "/home/player/games/data/ranking.pkm", "/home/player/games/data/ranking.pkm"},
+    {"spaces_and_quotes", "/home/my games/\"x\"'y'", "/home/my games/\"x\"'y'"},
+    {"newline", "/a\nb", R"(/a\x0ab)"},
+    {"carriage_return_and_tab", "/a\r\tb", R"(/a\x0d\x09b)"},
+    {"escape_sequence", "/\x1b[31mred", R"(/\x1b[31mred)"},
+    {"delete", "/a\x7f", R"(/a\x7f)"},
+    {"nul", std::string("/a\0b", 4), R"(/a\x00b)"},
+    {"backslash", "/a\\x0ab", R"(/a\\x0ab)"},
+    {"utf8_kept", "/home/j\xc3\xbcrgen/\xe3\x81\x82/\xf0\x9f\x8d\x8e",
+     "/home/j\xc3\xbcrgen/\xe3\x81\x82/\xf0\x9f\x8d\x8e"},
+    {"no_break_space_kept",
+     "/a\xc2\xa0"
+     "b",
+     "/a\xc2\xa0"
+     "b"},
+    {"c1_control",
+     "/a\xc2\x85"
+     "b",
+     R"(/a\xc2\x85b)"},
+    {"line_separator",
+     "/a\xe2\x80\xa8"
+     "b",
+     R"(/a\xe2\x80\xa8b)"},
+    {"direction_override",
+     "/a\xe2\x80\xae"
+     "b",
+     R"(/a\xe2\x80\xaeb)"},
+    {"latin1_byte", "/j\xfcrgen", R"(/j\xfcrgen)"},
+    {"cut_sequence", "/a\xe3\x81", R"(/a\xe3\x81)"},
+    {"overlong_slash", "/a\xc0\xaf", R"(/a\xc0\xaf)"},
+    {"surrogate", "/a\xed\xa0\x80", R"(/a\xed\xa0\x80)"},
+    {"beyond_unicode", "/a\xf4\x90\x80\x80", R"(/a\xf4\x90\x80\x80)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintablePathTest, ::testing::ValuesIn(PathCases),
+                         [](const ::testing::TestParamInfo<PathCase>& p) {
+                           return std::string(p.param.name);
+                         });
+
+TEST(MissingDataFolderHint, OnlyWhenTheFolderHasNoDataFolder) {
+  testing::ScratchFolder scratch{"pakumo-hint"};
+  const std::string folder = scratch.path().string();
+  EXPECT_EQ(MissingDataFolderHint(folder),
+            "there is no data folder in " + folder +
+                "; start the game with the launcher \"pakumo\" (it prepares "
+                "~/.local/share/pakumo) or with ./play.sh from the source folder");
+  std::ofstream(scratch.path() / "data") << "a file";
+  EXPECT_NE(MissingDataFolderHint(folder), "") << "a file named data is no folder";
+  fs::remove(scratch.path() / "data");
+  fs::create_directory(scratch.path() / "data");
+  EXPECT_EQ(MissingDataFolderHint(folder), "") << "the folder is there, the file need not be";
+}
+
+TEST(MissingDataFolderHint, EscapesTheFolder) {
+  testing::ScratchFolder scratch{"pakumo-hint"};
+  const fs::path odd = scratch.path() / "new\nline";
+  fs::create_directory(odd);
+  EXPECT_EQ(MissingDataFolderHint(odd.string()),
+            "there is no data folder in " + scratch.path().string() +
+                "/new\\x0aline; start the game with the launcher \"pakumo\" (it prepares "
+                "~/.local/share/pakumo) or with ./play.sh from the source folder");
 }
 
 }  // namespace

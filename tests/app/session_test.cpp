@@ -35,6 +35,10 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories("data"); }
   Session MakeSession(CallLog* log = nullptr) { return Session(port_, ImageList{}, timer_, log); }
+  // A file of the current directory by its full name, as messages give it.
+  static std::string Here(const std::string& name) {
+    return fs::current_path().string() + "/" + name;
+  }
 
   static void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -52,7 +56,9 @@ TEST_F(SessionTest, FirstRunWithoutScoreFileShowsTheErrorAndStillSavesAtClose) {
   session.Start();
   // Start-up ends at the error: the title stays the platform's and the
   // cursor shows.
-  EXPECT_EQ(port_.calls, (Lines{"place 120 30", "error File not found (I/O error 2)"}));
+  EXPECT_EQ(port_.calls,
+            (Lines{"place 120 30", "error File not found (I/O error 2): " +
+                                       Here("data/ranking.pkm") + " (No such file or directory)"}));
   EXPECT_EQ(session.game().s.HighScore, 0);
   EXPECT_EQ(session.game().s.Scene, SceneToTitle);
 
@@ -76,18 +82,47 @@ TEST_F(SessionTest, NotANumberEndsStartUpWithBestScoreZero) {
   Write("data/ranking.pkm", "lots of fruit\r\n");
   Session session = MakeSession();
   session.Start();
-  EXPECT_EQ(port_.calls, (Lines{"place 120 30", "error Invalid numeric input (I/O error 106)"}));
+  EXPECT_EQ(port_.calls,
+            (Lines{"place 120 30", "error Invalid numeric input (I/O error 106): " +
+                                       Here("data/ranking.pkm") + " (found \"lots\")"}));
   EXPECT_EQ(session.game().s.HighScore, 0);
 }
 
 TEST_F(SessionTest, MissingDataFolderIsPathNotFoundBothWays) {
   fs::remove_all("data");
   Session session = MakeSession();
+  ::testing::internal::CaptureStderr();
+  session.Start();
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  session.Close();
+  const std::string error = "error Path not found (I/O error 3): " + Here("data/ranking.pkm") +
+                            " (No such file or directory)";
+  EXPECT_EQ(port_.calls, (Lines{"place 120 30", error, "hide window", error}));
+  EXPECT_FALSE(fs::exists("data")) << "the folder is never created";
+  // Besides the error box, one line on how to start the game properly.
+  EXPECT_EQ(printed, "pakumo: there is no data folder in " + fs::current_path().string() +
+                         "; start the game with the launcher \"pakumo\" (it prepares "
+                         "~/.local/share/pakumo) or with ./play.sh from the source folder\n");
+}
+
+TEST_F(SessionTest, NoHintWhenTheDataFolderIsThere) {
+  Session session = MakeSession();
+  ::testing::internal::CaptureStderr();
   session.Start();
   session.Close();
-  EXPECT_EQ(port_.calls, (Lines{"place 120 30", "error Path not found (I/O error 3)", "hide window",
-                                "error Path not found (I/O error 3)"}));
-  EXPECT_FALSE(fs::exists("data")) << "the folder is never created";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(port_.Calls("error").size(), 1u) << "the missing score file is still reported";
+}
+
+TEST_F(SessionTest, ControlBytesInTheFolderAreEscaped) {
+  fs::create_directories("two\nlines\x1b/data");
+  fs::current_path("two\nlines\x1b");
+  Session session = MakeSession();
+  session.Start();
+  const std::string folder = fs::current_path().parent_path().string();
+  EXPECT_EQ(port_.Calls("error"), (Lines{"error File not found (I/O error 2): " + folder +
+                                         "/two\\x0alines\\x1b/data/ranking.pkm (No such file or "
+                                         "directory)"}));
 }
 
 TEST_F(SessionTest, OnlyEscapeClosesAndOnlyOnce) {
@@ -134,8 +169,23 @@ TEST_F(SessionTest, SwitchFileGoneAtCloseStillSavesTheScore) {
   session.game().s.HighScore = 20;
   port_.calls.clear();
   session.Close();
-  EXPECT_EQ(port_.calls, (Lines{"hide window", "error File not found (I/O error 2)"}));
+  EXPECT_EQ(port_.calls,
+            (Lines{"hide window", "error File not found (I/O error 2): " + Here("data/fps.txt") +
+                                      " (No such file or directory)"}));
   EXPECT_EQ(ReadAll("data/ranking.pkm"), "20\r\n");
+}
+
+TEST_F(SessionTest, SaveRefusedAtCloseNamesTheFile) {
+  Write("data/ranking.pkm", "10\r\n");
+  Session session = MakeSession();
+  session.Start();
+  fs::permissions("data/ranking.pkm", fs::perms::owner_read);
+  port_.calls.clear();
+  session.Close();
+  EXPECT_EQ(port_.calls,
+            (Lines{"hide window", "error File access denied (I/O error 5): " +
+                                      Here("data/ranking.pkm") + " (the file is read-only)"}));
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), "10\r\n");
 }
 
 // The window is 400 x 420 and centred: (screen - window) div 2, which rounds

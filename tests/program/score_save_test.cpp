@@ -58,7 +58,7 @@ TEST_F(SaveTest, KilledWhileSavingLeavesAWholeOldOrNewLine) {
   constexpr int Kills = 300;
   const std::int32_t values[2] = {7, -2147483647 - 1};  // 3 and 13 bytes
   const std::string lines[2] = {"7\r\n", "-2147483648\r\n"};
-  ASSERT_EQ(WriteScoreFile(path_, values[0]), 0);
+  ASSERT_EQ(WriteScoreFile(path_, values[0]).error, 0);
 
   struct Shared {
     std::atomic<long> saves{0};
@@ -80,7 +80,7 @@ TEST_F(SaveTest, KilledWhileSavingLeavesAWholeOldOrNewLine) {
     if (pid == 0) {
       for (long n = 0;; ++n) {
         shared->saving = 1;
-        if (WriteScoreFile(path_, values[(kill + n) % 2]) != 0) ::_exit(3);
+        if (WriteScoreFile(path_, values[(kill + n) % 2]).error != 0) ::_exit(3);
         shared->saving = 0;
         shared->saves.fetch_add(1);
       }
@@ -107,7 +107,7 @@ TEST_F(SaveTest, KilledWhileSavingLeavesAWholeOldOrNewLine) {
     fs::last_write_time(data_ / name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
     ++stray;
   }
-  ASSERT_EQ(WriteScoreFile(path_, 5), 0);
+  ASSERT_EQ(WriteScoreFile(path_, 5).error, 0);
   EXPECT_EQ(Names(data_), std::set<std::string>{"ranking.pkm"});
 
   std::cout << "[ reliability ] " << Kills << " kills survived, " << inside_a_save
@@ -134,8 +134,9 @@ struct UserCase {
   bool file_exists;
   bool file_is_users;  // else root's
   unsigned file_mode;
-  int error;      // expected from WriteScoreFile
-  bool replaced;  // the file holds the new value afterwards
+  int error;           // expected from WriteScoreFile
+  const char* reason;  // and the reason it gives
+  bool replaced;       // the file holds the new value afterwards
 };
 
 void PrintTo(const UserCase& c, std::ostream* os) {
@@ -146,7 +147,7 @@ void PrintTo(const UserCase& c, std::ostream* os) {
   } else {
     *os << "no file";
   }
-  *os << "; error " << c.error << (c.replaced ? ", replaced" : ", kept");
+  *os << "; error " << c.error << " (" << c.reason << ")" << (c.replaced ? ", replaced" : ", kept");
 }
 
 class UnprivilegedSave : public SaveTest, public ::testing::WithParamInterface<UserCase> {};
@@ -167,19 +168,32 @@ TEST_P(UnprivilegedSave, RefusesOrSavesAsTheFileAllows) {
   }
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
 
+  // The child exits with the error code and sends its reason down a pipe.
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    ::close(pipe_ends[0]);
     if (::setgroups(0, nullptr) != 0 || ::setgid(NoGroup) != 0 || ::setuid(Nobody) != 0)
       ::_exit(CouldNotDropRights);
-    ::_exit(WriteScoreFile(path_, 999));
+    const FileResult result = WriteScoreFile(path_, 999);
+    if (::write(pipe_ends[1], result.reason.data(), result.reason.size()) < 0) ::_exit(201);
+    ::_exit(result.error);
   }
+  ::close(pipe_ends[1]);
+  std::string reason;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+    reason.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe_ends[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == CouldNotDropRights)
     GTEST_SKIP() << "cannot switch to user nobody here";
   EXPECT_EQ(WEXITSTATUS(status), c.error);
+  EXPECT_EQ(reason, c.reason);
 
   if (c.file_exists) {
     EXPECT_EQ(ReadAll(path_), c.replaced ? "999\r\n" : "100\r\n");
@@ -201,17 +215,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The folder would let the user rename a new file over it; the file's
         // own mode still says no.
         UserCase{"read_only_file_in_own_folder", true, true, true, 0444, file_error::AccessDenied,
-                 false},
+                 "the file is read-only", false},
         UserCase{"someone_elses_file_in_own_folder", true, true, false, 0644,
-                 file_error::AccessDenied, false},
+                 file_error::AccessDenied, "Permission denied", false},
         UserCase{"read_only_file_in_locked_folder", false, true, true, 0444,
-                 file_error::AccessDenied, false},
+                 file_error::AccessDenied, "the file is read-only", false},
         UserCase{"no_file_in_locked_folder", false, false, false, 0, file_error::AccessDenied,
-                 false},
+                 "Permission denied", false},
         // No new file may go into the folder, but the file is the user's to
         // write: it is rewritten in place rather than the score lost.
-        UserCase{"writable_file_in_locked_folder", false, true, true, 0644, 0, true},
-        UserCase{"own_file_in_own_folder", true, true, true, 0600, 0, true}),
+        UserCase{"writable_file_in_locked_folder", false, true, true, 0644, 0, "", true},
+        UserCase{"own_file_in_own_folder", true, true, true, 0600, 0, "", true}),
     [](const ::testing::TestParamInfo<UserCase>& p) { return std::string(p.param.name); });
 
 // ---- a full disk ------------------------------------------------------------
@@ -248,7 +262,7 @@ TEST_P(FullDisk, ReportsDiskFullAndKeepsTheOldFile) {
   const fs::path data = mount_ / "data";
   fs::create_directories(data);
   const std::string path = (data / "ranking.pkm").string();
-  ASSERT_EQ(WriteScoreFile(path, 4242), 0);
+  ASSERT_EQ(WriteScoreFile(path, 4242).error, 0);
 
   // Fill the disk to the last byte or the last inode.
   int fillers = 0;
@@ -275,7 +289,9 @@ TEST_P(FullDisk, ReportsDiskFullAndKeepsTheOldFile) {
     std::fclose(g);
   }
 
-  EXPECT_EQ(WriteScoreFile(path, 1234567), file_error::DiskFull) << fillers << " fillers";
+  const FileResult full = WriteScoreFile(path, 1234567);
+  EXPECT_EQ(full.error, file_error::DiskFull) << fillers << " fillers";
+  EXPECT_EQ(full.reason, "No space left on device");
   EXPECT_EQ(ReadAll(path), "4242\r\n");
   EXPECT_EQ(Names(data), std::set<std::string>{"ranking.pkm"})
       << "no temporary file is left behind";
@@ -286,7 +302,7 @@ TEST_P(FullDisk, ReportsDiskFullAndKeepsTheOldFile) {
   // Room again: the next save goes through.
   for (const std::string& name : Names(mount_))
     if (name != "data") fs::remove(mount_ / name);
-  EXPECT_EQ(WriteScoreFile(path, 1234567), 0);
+  EXPECT_EQ(WriteScoreFile(path, 1234567).error, 0);
   EXPECT_EQ(ReadAll(path), "1234567\r\n");
 }
 

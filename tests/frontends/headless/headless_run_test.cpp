@@ -212,6 +212,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "bad --frame-ticks list \"5-2\""}),
     [](const ::testing::TestParamInfo<BadOutput>& p) { return std::string(p.param.name); });
 
+// What a run started in a folder without its files prints: each file error
+// of start-up and close on a line of its own, naming the file and why, and,
+// when there is no data folder at all, how to start the game properly.
+TEST_F(HeadlessRun, FileErrorsNameTheFileAndTheReason) {
+  std::ofstream(dir_ / "r.txt") << "pakumo-replay 1\n3 00\n";
+  const std::string here = fs::canonical(dir_).string();
+  fs::remove(dir_ / "data" / "ranking.pkm");
+  std::string errors;
+  ASSERT_EQ(Run("--headless --replay r.txt", &errors), 0);
+  EXPECT_EQ(errors, "pakumo: File not found (I/O error 2): " + here +
+                        "/data/ranking.pkm (No such file or directory)\n");
+  EXPECT_EQ(Score(), "0\r\n") << "the close still saves";
+
+  fs::remove_all(dir_ / "data");
+  ASSERT_EQ(Run("--headless --replay r.txt", &errors), 0);
+  EXPECT_EQ(errors, "pakumo: there is no data folder in " + here +
+                        "; start the game with the launcher \"pakumo\" (it prepares "
+                        "~/.local/share/pakumo) or with ./play.sh from the source folder\n"
+                        "pakumo: Path not found (I/O error 3): " +
+                        here +
+                        "/data/ranking.pkm (No such file or directory)\n"
+                        "pakumo: Path not found (I/O error 3): " +
+                        here + "/data/ranking.pkm (No such file or directory)\n");
+  EXPECT_FALSE(fs::exists(dir_ / "data"));
+}
+
 // ---- the list of ticks ------------------------------------------------------
 
 struct TickListCase {
