@@ -30,6 +30,13 @@ void Fade(Signal& s, int rate, double in_s, double out_s) {
   }
 }
 
+// Each sound's peak, in dB below full scale. The game mixes them over the tune
+// and over each other (six explosions may sound at once), and a limiter on
+// the finished mix takes the pile-ups; these leave it alone in ordinary play.
+// The sounds heard often or made of a pure tone are the quietest, the rare
+// big moments the loudest.
+double PeakOf(double db) { return std::pow(10.0, db / 20); }
+
 void Normalise(Signal& s, double peak) {
   double m = 0;
   for (double v : s) m = std::max(m, std::fabs(v));
@@ -54,7 +61,7 @@ Signal Eat(int rate, int n) {
     const double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.02);
     s[static_cast<std::size_t>(i)] = env * (std::sin(phase) + 0.25 * std::sin(2 * phase));
   }
-  Normalise(s, 0.9);
+  Normalise(s, PeakOf(-6));  // a pop at every fruit: many a second when eating fast
   Fade(s, rate, 0.001, 0.006);
   return s;
 }
@@ -94,7 +101,7 @@ Signal Start(int rate, int n) {
   // A little vibrato sparkle an octave up over the chord.
   AddNote(s, rate, NoteHz(96), chord_at, 0.5, 0.12, 6.0, [](double p) { return std::sin(p); });
   Drive(s, 1.5);
-  Normalise(s, 0.85);
+  Normalise(s, PeakOf(-4));  // over the game tune's first bars
   Fade(s, rate, 0.002, 0.05);
   return s;
 }
@@ -107,7 +114,7 @@ Signal WarningBeep(int rate, int n) {
     const double p = TwoPi * 880 * t;
     s[static_cast<std::size_t>(i)] = std::sin(p) + 0.3 * std::sin(3 * p);
   }
-  Normalise(s, 0.7);
+  Normalise(s, PeakOf(-8));  // a pure tone sounds louder than its peak says
   Fade(s, rate, 0.005, 0.015);
   return s;
 }
@@ -135,7 +142,7 @@ Signal ShutterRun(int rate, int n) {
     s[static_cast<std::size_t>(i)] = hum + click + rattle;
   }
   Drive(s, 3.0);
-  Normalise(s, 0.8);
+  Normalise(s, PeakOf(-5));
   Fade(s, rate, 0.03, 0.12);
   return s;
 }
@@ -151,7 +158,7 @@ Signal HighScore(int rate, int n) {
     AddNote(s, rate, NoteHz(keys[i]), start, static_cast<double>(n) / rate - start - 0.005,
             i == 3 ? 0.55 : 0.4, i == 3 ? 3.2 : 5.0, Bell);
   }
-  Normalise(s, 0.85);
+  Normalise(s, PeakOf(-4));
   Fade(s, rate, 0.001, 0.08);
   return s;
 }
@@ -167,7 +174,7 @@ Signal Fall(int rate, int n) {
     s[static_cast<std::size_t>(i)] =
         (std::sin(phase) + 0.12 * std::sin(2 * phase)) * (1 - 0.35 * t);
   }
-  Normalise(s, 0.8);
+  Normalise(s, PeakOf(-6));  // a pure whistle
   Fade(s, rate, 0.012, 0.18);
   return s;
 }
@@ -195,7 +202,7 @@ Signal Explosion(int rate, int n) {
     s[static_cast<std::size_t>(i)] = blast + rumble + crackle;
   }
   Drive(s, 2.5);
-  Normalise(s, 0.92);
+  Normalise(s, PeakOf(-3));  // the loudest, and often several at once
   Fade(s, rate, 0.001, 0.4);
   return s;
 }

@@ -1,6 +1,6 @@
 // The sound effects built into the game: complete mono PCM RIFF WAVE files of
 // exactly the format and length each event expects, that start and end
-// quietly and are not silent.
+// quietly, are not silent and leave headroom for the mix.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,7 +91,10 @@ TEST(Sounds, EachIsAMonoPcmWaveOfItsFormatAndLength) {
   }
 }
 
-TEST(Sounds, StartAndEndQuietlyAndAreAudible) {
+// Quiet at both ends (no click), clearly audible, and peaking at -1 dBFS at
+// most: the game mixes them over the tune and over each other, and leaves
+// the rest of the room to the mix.
+TEST(Sounds, StartAndEndQuietlyAndPeakBetweenAudibleAndMinusOneDbfs) {
   for (const Expected& e : Catalogue) {
     SCOPED_TRACE(e.index);
     const auto w = ParseWave(SoundFile(e.index));
@@ -102,8 +105,8 @@ TEST(Sounds, StartAndEndQuietlyAndAreAudible) {
     EXPECT_LT(std::abs(Sample(*w, n - 1)), 0.05);
     double peak = 0;
     for (std::size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(Sample(*w, i)));
-    EXPECT_GT(peak, 0.5);
-    EXPECT_LE(peak, 1.0);
+    EXPECT_GT(peak, 0.25) << "quieter than -12 dBFS";
+    EXPECT_LE(peak, 0.8913) << "louder than -1 dBFS";
   }
 }
 
