@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it in ./play.
-# Options are passed on to the game (try ./play.sh --help).
+# Installs what building and playing need, builds the game alone (the play
+# preset: no tests, no tools) and starts it in ./play. Options are passed on
+# to the game (try ./play.sh --help).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-pakumo_install_packages
-pakumo_build release
+pakumo_install_packages "${PAKUMO_PLAY_PACKAGES[@]}"
+pakumo_build play
 
 mkdir -p play/data
 [ -e play/data/ranking.pkm ] || printf '0\r\n' > play/data/ranking.pkm
 cp -f assets/music/pakumo_title.mid assets/music/pakumo_game.mid play/
 cd play
-exec ../build/release/pakumo "$@"
+exec ../build/play/pakumo "$@"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-pakumo_install_packages
+pakumo_install_packages "${PAKUMO_PLAY_PACKAGES[@]}" "${PAKUMO_TEST_PACKAGES[@]}"
 
 scripts/check_format.sh
 pakumo_build release

@@ -1,19 +1,31 @@
-# Shared by play.sh and test.sh: installs the Debian packages the game needs
-# to build, run and be tested, when they are missing, then configures and
-# builds one preset.
+# Shared by play.sh and test.sh: installs the Debian packages that are
+# missing, then configures and builds one preset. What each command installs,
+# and how long it takes on a fresh Debian 12, is in docs/setup.md.
 
-PAKUMO_PACKAGES=(
+# What building and playing the game need, and nothing more.
+PAKUMO_PLAY_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
-  libgtest-dev libbenchmark-dev libstb-dev fonts-dejavu-core
-  xvfb xauth xdotool
-  clang clang-format libclang-rt-14-dev
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libstb-dev
+  timgm6mb-soundfont # a General MIDI font for the tunes
 )
 
+# What the tests need besides. Package names follow Debian's default
+# compiler (clang, not clang-14), so they stay right when it moves on.
+PAKUMO_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core                          # the asset generator, rerun by a test
+  xvfb xauth xdotool                         # windows under a virtual X server
+  weston libdecor-0-plugin-1-cairo           # the Wayland window test
+  appstream desktop-file-utils groff-base man-db # checks of the installed files
+  clang-format                               # the format check
+  clang libclang-rt-dev                      # the fuzz targets: libFuzzer, sanitizers
+)
+
+# pakumo_install_packages PACKAGE...: installs those not installed yet.
 pakumo_install_packages() {
   local missing=()
   local pkg
-  for pkg in "${PAKUMO_PACKAGES[@]}"; do
+  for pkg in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
@@ -30,6 +42,7 @@ pakumo_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# pakumo_build PRESET: configures and builds that preset (CMakePresets.json).
 pakumo_build() {
   local preset="$1"
   cmake --preset "$preset" >/dev/null
