@@ -1,12 +1,14 @@
 // Keys pressed on a real (virtual) X keyboard while a joystick is plugged in
 // and pulled out: the keyboard goes on working. The test runs itself again
-// inside a virtual X server, where it has a window to type into.
+// inside a virtual X server, where it has a window to type into. And the
+// real game, tapped far quicker than a tick.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 #include "engine/input_states.h"
 #include "frontends/sdl/sdl_input.h"
@@ -93,6 +95,32 @@ TEST(KeyboardAndJoystick, UnpluggingTheStickMidGameLeavesTheKeyboardWorking) {
   }
   SDL_DestroyWindow(window);
   SDL_Quit();
+}
+
+// A tap of Z on the title, a few milliseconds from press to release, starts
+// a game: the press reaches the next tick though the key is up before it.
+using QuickTap = RealWindow;
+
+TEST_F(QuickTap, ATapOfZOnTheTitleStartsAGame) {
+  const RunResult r = RunScript(
+      "\"$game\" --window --scale 1 --record rec.txt >out.txt 2>err.txt &\n"
+      "pid=$!\n"
+      "find_window || { kill $pid; exit 3; }\n"
+      "sleep 2; xdotool key --delay 4 z\n"
+      "sleep 2; xdotool key Escape\n"
+      "wait $pid\n");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+
+  // One tick had the eat button...
+  const std::string recorded = ReadAll(dir_ / "rec.txt");
+  EXPECT_NE(recorded.find("\n1 10\n"), std::string::npos) << recorded;
+  // ...and the replay of what was recorded leaves the title for a game
+  // (scene 6, the start of one).
+  const RunResult replay = Shell("cd " + Quote(dir_.string()) + " && " + Quote(PAKUMO_BINARY) +
+                                 " --headless --replay rec.txt --trace trace.jsonl");
+  ASSERT_EQ(replay.status, 0) << replay.out;
+  EXPECT_NE(ReadAll(dir_ / "trace.jsonl").find("\"Scene\":6,"), std::string::npos)
+      << "no game began";
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_P(WaylandWindow, AShortReplayRunsToItsEnd) {
   const std::string script =
       "set -u\ncd " + Quote(dir_.string()) +
       "\n"
-      "export SDL_AUDIODRIVER=dummy\n"
+      "export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=\"$PWD/config\"\n"
       "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
       "export XDG_RUNTIME_DIR=" +
       Quote((dir_ / "runtime").string()) +

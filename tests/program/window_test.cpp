@@ -14,51 +14,6 @@ namespace {
 
 constexpr int Z = 0x10;  // the eat button's bit in a replay file
 
-// The start of every script: the player's folder, no sound card, and the
-// game's window looked for by its name once it shows.
-std::string Prelude(const fs::path& dir, const char* audio_driver = "dummy") {
-  return "set -u\ncd " + Quote(dir.string()) + "\n" + "export SDL_AUDIODRIVER=" + audio_driver +
-         "\n"
-         // X and SDL keep caches until exit that LeakSanitizer would call leaks.
-         "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
-         "game=" +
-         Quote(PAKUMO_BINARY) +
-         "\n"
-         "find_window() {\n"
-         "  for i in $(seq 300); do\n"
-         "    wid=$(xdotool search --onlyvisible --name pakumo 2>/dev/null | head -n1)\n"
-         "    [ -n \"$wid\" ] && return 0\n"
-         "    sleep 0.1\n"
-         "  done\n"
-         "  echo 'the window never showed' >&2; return 1\n"
-         "}\n"
-         "now_ms() { echo $(( $(date +%s%N) / 1000000 )); }\n";
-}
-
-class RealWindow : public GameFolder {
- protected:
-  void SetUp() override {
-    const std::string missing = MissingXTools();
-    if (!missing.empty()) GTEST_SKIP() << "no virtual X server: " << missing;
-    GameFolder::SetUp();
-  }
-
-  // Runs `body` after the prelude under the virtual X server.
-  RunResult RunScript(const std::string& body, const char* audio_driver = "dummy") {
-    WriteAll(dir_ / "run.sh", Prelude(dir_, audio_driver) + body);
-    return Shell(XvfbRun() + "sh " + Quote((dir_ / "run.sh").string()));
-  }
-
-  // The window's picture of `tick` must be the headless one, `scale` times.
-  void ExpectShown(const std::string& headless, long tick, int scale) {
-    char file[40];
-    std::snprintf(file, sizeof file, "cap/window-tick-%06ld.png", tick);
-    const std::string difference =
-        CompareScaled(HeadlessFrame(headless, tick), LoadPng(dir_ / file), scale);
-    EXPECT_EQ(difference, "") << "tick " << tick;
-  }
-};
-
 // The window is switched to full-screen and back, resized, and a screenshot
 // is taken, while a replay plays: every picture that reaches the screen is
 // the headless one of its tick, at a whole scale, and none of the keys

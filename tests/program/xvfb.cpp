@@ -91,4 +91,46 @@ Picture GameFolder::HeadlessFrame(const std::string& name, long tick) {
   return LoadPng(dir_ / name / file);
 }
 
+std::string Prelude(const fs::path& dir, const char* audio_driver) {
+  return "set -u\ncd " + Quote(dir.string()) +
+         "\n"
+         "export SDL_AUDIODRIVER=" +
+         audio_driver +
+         "\n"
+         "export XDG_CONFIG_HOME=\"$PWD/config\"\n"
+         // X and SDL keep caches until exit that LeakSanitizer would call leaks.
+         "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
+         "game=" +
+         Quote(PAKUMO_BINARY) +
+         "\n"
+         "find_window() {\n"
+         "  for i in $(seq 300); do\n"
+         "    wid=$(xdotool search --onlyvisible --name pakumo 2>/dev/null | head -n1)\n"
+         "    [ -n \"$wid\" ] && return 0\n"
+         "    sleep 0.1\n"
+         "  done\n"
+         "  echo 'the window never showed' >&2; return 1\n"
+         "}\n"
+         "now_ms() { echo $(( $(date +%s%N) / 1000000 )); }\n";
+}
+
+void RealWindow::SetUp() {
+  const std::string missing = MissingXTools();
+  if (!missing.empty()) GTEST_SKIP() << "no virtual X server: " << missing;
+  GameFolder::SetUp();
+}
+
+RunResult RealWindow::RunScript(const std::string& body, const char* audio_driver) {
+  WriteAll(dir_ / "run.sh", Prelude(dir_, audio_driver) + body);
+  return Shell(XvfbRun() + "sh " + Quote((dir_ / "run.sh").string()));
+}
+
+void RealWindow::ExpectShown(const std::string& headless, long tick, int scale) {
+  char file[40];
+  std::snprintf(file, sizeof file, "cap/window-tick-%06ld.png", tick);
+  const std::string difference =
+      CompareScaled(HeadlessFrame(headless, tick), LoadPng(dir_ / file), scale);
+  EXPECT_EQ(difference, "") << "tick " << tick;
+}
+
 }  // namespace pakumo::window_test

@@ -83,4 +83,20 @@ class GameFolder : public ::testing::Test {
   const fs::path dir_ = scratch_.path();
 };
 
+// The start of every script under the virtual X server: the player's folder
+// as the current one, no sound card, the settings kept in the folder (never
+// the tester's own), and find_window, which waits for the game's window and
+// puts its id in $wid.
+std::string Prelude(const fs::path& dir, const char* audio_driver = "dummy");
+
+// The real game in a window under the virtual X server.
+class RealWindow : public GameFolder {
+ protected:
+  void SetUp() override;
+  // Runs `body` after the prelude under the virtual X server.
+  RunResult RunScript(const std::string& body, const char* audio_driver = "dummy");
+  // The window's picture of `tick` must be the headless one, `scale` times.
+  void ExpectShown(const std::string& headless, long tick, int scale);
+};
+
 }  // namespace pakumo::window_test

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -55,9 +57,61 @@ constexpr Uint32 ShortestPlayMs = 250;
 
 }  // namespace
 
+// ---- the finished mix --------------------------------------------------
+
+MixFinisher::MixFinisher(int rate, int channels)
+    : channels_(channels < 1 ? 1 : channels),
+      hold_frames_(rate * 30 / 1000),
+      release_(static_cast<float>(std::exp(-1.0 / (0.150 * rate)))),
+      glide_(static_cast<float>(1.0 - std::exp(-1.0 / (0.010 * rate)))) {}
+
+void MixFinisher::Process(std::span<float> samples) {
+  constexpr float Knee = Ceiling - Threshold;
+  const float target = target_.load(std::memory_order_relaxed);
+  const std::size_t channels = static_cast<std::size_t>(channels_);
+  for (std::size_t at = 0; at + channels <= samples.size(); at += channels) {
+    float* frame = samples.data() + at;
+    if (gain_ != target) {
+      gain_ += (target - gain_) * glide_;
+      if (std::fabs(target - gain_) < 1e-4f) gain_ = target;  // -80 dB from it: there
+    }
+    float peak = 0.0f;
+    for (std::size_t c = 0; c < channels; ++c) {
+      float x = frame[c];
+      // A broken voice must not silence or deafen the rest for good: NaN
+      // counts as silence, infinities and absurd values as the largest.
+      if (!(x >= -Largest && x <= Largest)) x = x > 0 ? Largest : x < 0 ? -Largest : 0.0f;
+      x *= gain_;
+      frame[c] = x;
+      peak = std::max(peak, std::fabs(x));
+    }
+    if (peak >= peak_) {
+      peak_ = peak;
+      hold_left_ = hold_frames_;
+    } else if (hold_left_ > 0) {
+      --hold_left_;
+    } else {
+      peak_ = peak + (peak_ - peak) * release_;
+    }
+    if (peak_ <= Threshold) {
+      peak_ = 0.0f;  // below the threshold its value does not matter
+      continue;
+    }
+    const float u = (peak_ - Threshold) / Knee;
+    const float scale = (Threshold + Knee * u / (1.0f + u)) / peak_;
+    for (std::size_t c = 0; c < channels; ++c) frame[c] *= scale;
+  }
+}
+
+float VolumeGain(int percent) {
+  const float share = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+  return share * share;
+}
+
 // ---- mixer ---------------------------------------------------------------
 
-SdlMixer::SdlMixer() {
+SdlMixer::SdlMixer(bool open_audio) {
+  if (!open_audio) return;  // the player asked for silence: nothing to tell
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "pakumo: no sound output (%s); playing silently\n", SDL_GetError());
     return;
@@ -66,24 +120,58 @@ SdlMixer::SdlMixer() {
   // tunes) at 22050 Hz costs half of what 44100 would. Buffers of 1024
   // frames (46 ms, less than a tick) wake the mixer's thread half as often as
   // 512 would, which saves as much CPU as synthesising the tune costs.
-  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The mix is made in floating point: 16-bit mixing clips each voice as it
+  // is added, long before the finisher could bring a pile-up down. SDL
+  // converts the finished mix to what the device takes.
+  if (Mix_OpenAudioDevice(22050, AUDIO_F32SYS, 2, 1024, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+      0) {
     std::fprintf(stderr, "pakumo: no sound output (%s); playing silently\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
+  }
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  // The format was not allowed to change, so this holds; were it otherwise,
+  // the mix would go out as it is, without volume or limiter.
+  if (Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_F32SYS) {
+    finisher_.emplace(rate, channels);
+    ApplyGain();
+    Mix_SetPostMix(&SdlMixer::Finish, &*finisher_);
   }
   ready_ = true;
 }
 
 SdlMixer::~SdlMixer() {
   if (!ready_) return;
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlMixer::Finish(void* finisher, Uint8* stream, int length) {
+  static_cast<MixFinisher*>(finisher)->Process(
+      {reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float)});
+}
+
+void SdlMixer::SetVolume(int percent) {
+  volume_ = std::clamp(percent, 0, 100);
+  ApplyGain();
+}
+
+void SdlMixer::SetMuted(bool muted) {
+  muted_ = muted;
+  ApplyGain();
+}
+
+void SdlMixer::ApplyGain() {
+  if (finisher_) finisher_->SetGain(muted_ ? 0.0f : VolumeGain(volume_));
+}
+
 // ---- sound effects -------------------------------------------------------
 
-SdlSounds::SdlSounds(const SdlMixer& mixer) {
-  if (!mixer.ready()) return;
+SdlSounds::SdlSounds(const SdlMixer& mixer, bool enabled) {
+  if (!mixer.ready() || !enabled) return;
   for (int i = 0; i < SoundCount; ++i) {
     const std::span<const std::uint8_t> bytes = SoundFile(i);
     Mix_Chunk* chunk = nullptr;
@@ -129,12 +217,12 @@ void SdlSounds::Play(int sound) {
 
 // ---- tunes ---------------------------------------------------------------
 
-SdlTunes::SdlTunes(const SdlMixer& mixer) {
+SdlTunes::SdlTunes(const SdlMixer& mixer, bool enabled) {
   if (notice_event_type == 0) {
     const Uint32 type = SDL_RegisterEvents(1);
     if (type != static_cast<Uint32>(-1)) notice_event_type = type;
   }
-  if (mixer.ready()) synth_.emplace();
+  if (mixer.ready() && enabled) synth_.emplace();
 }
 
 SdlTunes::~SdlTunes() = default;
@@ -143,7 +231,8 @@ std::uint32_t SdlTunes::EventType() { return notice_event_type; }
 
 bool SdlTunes::Open(const char* path) {
   if (state_ != State::Closed) Close();
-  if (!synth_ || !synth_->ready()) return false;  // already told: no sound output or font
+  if (!synth_) return false;           // no sound output, or the player turned the music off
+  if (!synth_->ready()) return false;  // already told: no synthesiser or font
   if (!IsReadableFile(path)) {
     TellOnce(tell_tune_missing, "pakumo: tune %s not found; playing without music\n", path);
     return false;
@@ -162,17 +251,25 @@ bool SdlTunes::Open(const char* path) {
   return true;
 }
 
+// The play's clock runs while the game has it playing and the pause screen
+// does not hold it: every stop moves the start on by the time it lasted.
 void SdlTunes::Play(bool want_notice) {
+  const std::uint32_t now = SDL_GetTicks();
   switch (state_) {
     case State::Playing: break;  // goes on from where it is; only the notice request changes
     case State::Paused:
+      if (held_) {
+        // Goes on at the release; the clock has stood since the game's stop.
+        break;
+      }
       synth_->Resume();
-      play_started_ += SDL_GetTicks() - paused_at_;  // the pause does not count
+      play_started_ += now - stopped_at_;
       break;
     case State::Opened:
     case State::AtEnd:  // rewinds: a new play starts from the beginning
-      play_started_ = SDL_GetTicks();
-      synth_->Start();
+      play_started_ = now;
+      stopped_at_ = now;
+      synth_->Start(!held_);
       break;
     case State::Closed: return;
   }
@@ -182,8 +279,10 @@ void SdlTunes::Play(bool want_notice) {
 
 void SdlTunes::Stop() {
   if (state_ != State::Playing) return;
-  synth_->Pause();  // keeps the position, as a stopped sequencer does
-  paused_at_ = SDL_GetTicks();
+  if (!held_) {
+    synth_->Pause();  // keeps the position, as a stopped sequencer does
+    stopped_at_ = SDL_GetTicks();
+  }
   state_ = State::Paused;
   if (want_notice_) PostNotice();  // the interrupted play's notice
   want_notice_ = false;
@@ -198,12 +297,33 @@ void SdlTunes::Close() {
   if (interrupted) PostNotice();
 }
 
+void SdlTunes::Hold() {
+  if (held_) return;
+  held_ = true;
+  if (state_ != State::Playing) return;
+  synth_->Pause();
+  stopped_at_ = SDL_GetTicks();
+}
+
+void SdlTunes::Release() {
+  if (!held_) return;
+  held_ = false;
+  if (state_ != State::Playing) return;  // what the game stopped stays stopped
+  play_started_ += SDL_GetTicks() - stopped_at_;
+  synth_->Resume();
+}
+
+std::uint32_t SdlTunes::Played() const {
+  const bool running = state_ == State::Playing && !held_;
+  return (running ? SDL_GetTicks() : stopped_at_) - play_started_;
+}
+
 // A play ends when the tune's length has passed by the game's clock, not
 // when the synthesiser has let the last notes ring out, so a looping tune
 // comes round without a gap.
 void SdlTunes::Poll() {
-  if (state_ != State::Playing || length_ms_ == 0) return;
-  if (SDL_GetTicks() - play_started_ < length_ms_) return;
+  if (state_ != State::Playing || held_ || length_ms_ == 0) return;
+  if (Played() < length_ms_) return;
   state_ = State::AtEnd;
   synth_->Halt();
   if (want_notice_) PostNotice();
@@ -211,8 +331,8 @@ void SdlTunes::Poll() {
 }
 
 std::uint32_t SdlTunes::MsUntilEnd() const {
-  if (state_ != State::Playing || length_ms_ == 0) return UINT32_MAX;
-  const std::uint32_t played = SDL_GetTicks() - play_started_;
+  if (state_ != State::Playing || held_ || length_ms_ == 0) return UINT32_MAX;
+  const std::uint32_t played = Played();
   return played >= length_ms_ ? 0 : length_ms_ - played;
 }
 

@@ -1,13 +1,16 @@
-// Sound through SDL2_mixer: the mixer itself, the effects' voices (one mixer
-// channel each) and the MIDI player for the tunes.
+// Sound through SDL2_mixer: the mixer itself and what it does to the finished
+// mix, the effects' voices (one mixer channel each) and the MIDI player for
+// the tunes.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,25 +20,86 @@
 
 namespace pakumo {
 
-// Opens the audio device and the mixer for the lifetime of the object. When
-// that fails, one line goes to stderr and ready() stays false.
+// The last step of every mixed block, on the audio thread: the master volume,
+// then a soft limiter. The mixer adds the voices in floating point, so a
+// pile-up of effects over the tune may go past full scale; the limiter brings
+// the whole mix down, smoothly and for as long as the pile-up lasts, so that
+// every voice still sounds and nothing clips.
+//
+// The limiter follows the mix's peak (at once on the way up, held 30 ms, then
+// let go with a time constant of 150 ms) and, while that peak is above
+// Threshold, scales the mix so that the peak comes out on a soft knee that
+// starts with the signal's own slope at Threshold and bends towards Ceiling,
+// which it never reaches:
+//   out_peak = T + (C - T) * u / (1 + u),  u = (peak - T) / (C - T).
+// Below Threshold the samples pass untouched. It allocates nothing and costs a
+// few operations per frame.
+class MixFinisher {
+ public:
+  static constexpr float Threshold = 0.708f;  // -3 dBFS
+  static constexpr float Ceiling = 0.891f;    // -1 dBFS
+  static constexpr float Largest = 64.0f;     // any louder input counts as this (64 voices)
+
+  MixFinisher(int rate, int channels);
+
+  // The master gain (0 to 1), reached over about 10 ms so that a step does
+  // not click. May be called from any thread.
+  void SetGain(float gain) { target_.store(gain, std::memory_order_relaxed); }
+
+  // Scales and limits interleaved frames of the finisher's channels in place.
+  void Process(std::span<float> samples);
+
+ private:
+  std::atomic<float> target_{1.0f};
+  int channels_;
+  int hold_frames_;
+  float release_;  // the share of the peak's excess kept from one frame to the next
+  float glide_;    // the share of the way to the target gain gone each frame
+  float gain_ = 1.0f;
+  float peak_ = 0.0f;  // followed peak; 0 whenever it is below Threshold
+  int hold_left_ = 0;
+};
+
+// The master gain for a volume in percent (0 to 100; outside, the nearest
+// end): the square of the share, so that equal steps sound like equal steps
+// (50 % is a quarter of the amplitude, -12 dB).
+float VolumeGain(int percent);
+
+// Opens the audio device and the mixer for the lifetime of the object, unless
+// told to play silently. When opening fails, one line goes to stderr and
+// ready() stays false.
 class SdlMixer {
  public:
-  SdlMixer();
+  explicit SdlMixer(bool open_audio = true);
   ~SdlMixer();
   SdlMixer(const SdlMixer&) = delete;
   SdlMixer& operator=(const SdlMixer&) = delete;
   bool ready() const { return ready_; }
 
+  // The master volume (0 to 100) and mute, applied to the whole mix, effects
+  // and tune together, with a short glide; kept while no audio is open.
+  void SetVolume(int percent);
+  void SetMuted(bool muted);
+  int volume() const { return volume_; }
+  bool muted() const { return muted_; }
+
  private:
+  static void Finish(void* finisher, Uint8* stream, int length);
+  void ApplyGain();
+
   bool ready_ = false;
+  int volume_ = 100;
+  bool muted_ = false;
+  std::optional<MixFinisher> finisher_;
 };
 
 // The seven sounds loaded from the copies built into the program. A voice is
-// a mixer channel; channels are added as the voice list makes voices.
+// a mixer channel; channels are added as the voice list makes voices. When
+// not enabled (the player turned the effects off), nothing is loaded and
+// every play is silent.
 class SdlSounds {
  public:
-  explicit SdlSounds(const SdlMixer& mixer);
+  explicit SdlSounds(const SdlMixer& mixer, bool enabled = true);
   ~SdlSounds();
   SdlSounds(const SdlSounds&) = delete;
   SdlSounds& operator=(const SdlSounds&) = delete;
@@ -54,10 +118,11 @@ class SdlSounds {
 
 // One tune at a time through the MIDI synthesiser. The play's end is told by
 // the game's clock (Poll, between ticks); completion notices are posted as
-// events, and HandleEvent picks them out of the queue.
+// events, and HandleEvent picks them out of the queue. When not enabled (the
+// player turned the music off), no synthesiser is made and no tune opens.
 class SdlTunes {
  public:
-  explicit SdlTunes(const SdlMixer& mixer);
+  explicit SdlTunes(const SdlMixer& mixer, bool enabled = true);
   ~SdlTunes();
   SdlTunes(const SdlTunes&) = delete;
   SdlTunes& operator=(const SdlTunes&) = delete;
@@ -69,6 +134,15 @@ class SdlTunes {
   void Stop();
   void Close();
 
+  // The pause screen's hold: the tune falls silent where it is and its end
+  // clock stops, without a notice; Release goes on from there. The game's
+  // own calls still work while held (a play it starts waits for the
+  // release; one it stops or closes stays so). Both are harmless when
+  // nothing plays, and repeating either does nothing more.
+  void Hold();
+  void Release();
+  bool held() const { return held_; }
+
   // The user event type the device posts; 0 if none could be registered.
   static std::uint32_t EventType();
   // True when `event` is a completion notice the player must hear about.
@@ -76,7 +150,7 @@ class SdlTunes {
   // Ends a play that has reached the tune's length; call between ticks.
   void Poll();
   // Milliseconds until the playing tune reaches its end; UINT32_MAX when
-  // nothing is playing.
+  // nothing is playing or the tune is held.
   std::uint32_t MsUntilEnd() const;
 
   bool playing() const { return state_ == State::Playing; }
@@ -86,13 +160,17 @@ class SdlTunes {
  private:
   enum class State { Closed, Opened, Playing, Paused, AtEnd };
   void PostNotice();
+  // Milliseconds of the current play so far, by the game's clock.
+  std::uint32_t Played() const;
 
   std::optional<TuneSynth> synth_;
   State state_ = State::Closed;
   bool want_notice_ = false;
-  std::uint32_t play_started_ = 0;  // SDL_GetTicks() when the play began, less pauses
-  std::uint32_t paused_at_ = 0;
-  std::uint32_t length_ms_ = 0;  // the open tune's length
+  bool held_ = false;
+  // SDL_GetTicks() when the play began, moved on by every pause and hold.
+  std::uint32_t play_started_ = 0;
+  std::uint32_t stopped_at_ = 0;  // when the clock stopped: a game's stop or a hold
+  std::uint32_t length_ms_ = 0;   // the open tune's length
 };
 
 }  // namespace pakumo

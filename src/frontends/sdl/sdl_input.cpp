@@ -1,90 +1,230 @@
 #include "frontends/sdl/sdl_input.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <utility>
 
 #include "game/core/input_bindings.h"
 
 namespace pakumo {
+namespace {
 
-SDL_Scancode ScancodeOfVirtualKey(int virtual_key) {
-  switch (virtual_key) {
-    case 38: return SDL_SCANCODE_UP;
-    case 40: return SDL_SCANCODE_DOWN;
-    case 37: return SDL_SCANCODE_LEFT;
-    case 39: return SDL_SCANCODE_RIGHT;
-    case 104: return SDL_SCANCODE_KP_8;
-    case 98: return SDL_SCANCODE_KP_2;
-    case 100: return SDL_SCANCODE_KP_4;
-    case 102: return SDL_SCANCODE_KP_6;
-    case 97: return SDL_SCANCODE_KP_1;
-    case 13: return SDL_SCANCODE_RETURN;
-    case 32: return SDL_SCANCODE_SPACE;
-    case 113: return SDL_SCANCODE_F2;
-    default: break;
-  }
-  // Letters are named by what the key shows, wherever the layout puts it.
-  if (virtual_key >= 'A' && virtual_key <= 'Z') {
-    const SDL_Scancode code =
-        SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(virtual_key - 'A' + 'a'));
-    if (code != SDL_SCANCODE_UNKNOWN) return code;
-    return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtual_key - 'A'));
-  }
-  return SDL_SCANCODE_UNKNOWN;
+int Axis(Sint16 raw) { return AxisValue(raw, SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX); }
+
+// The directions a hat points to.
+InputStates HatStates(Uint8 hat) {
+  InputStates states = 0;
+  if ((hat & SDL_HAT_UP) != 0) states |= InputUp;
+  if ((hat & SDL_HAT_DOWN) != 0) states |= InputDown;
+  if ((hat & SDL_HAT_LEFT) != 0) states |= InputLeft;
+  if ((hat & SDL_HAT_RIGHT) != 0) states |= InputRight;
+  return states;
 }
 
+// What a game controller's button gives besides its raw button: the d-pad
+// walks and jumps, A eats and B dashes.
+InputStates ControllerButtonStates(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return InputUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return InputDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return InputLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return InputRight;
+    case SDL_CONTROLLER_BUTTON_A: return InputButton1;
+    case SDL_CONTROLLER_BUTTON_B: return InputButton2;
+    default: return 0;
+  }
+}
+
+// The raw button the mapping gives a controller's button; -1 when it is an
+// axis, a hat or nothing.
+int RawButtonOf(SDL_GameController* controller, SDL_GameControllerButton button) {
+  const SDL_GameControllerButtonBind bind = SDL_GameControllerGetBindForButton(controller, button);
+  return bind.bindType == SDL_CONTROLLER_BINDTYPE_BUTTON ? bind.value.button : -1;
+}
+
+}  // namespace
+
 SdlInput::SdlInput() {
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+  PlaceKeys();
+  // The game controller system brings the joystick system with it; SDL reads
+  // the mappings of SDL_GAMECONTROLLERCONFIG as it starts.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "pakumo: no joystick support (%s); keyboard only\n", SDL_GetError());
     return;
   }
-  joystick_system_ = true;
-  OpenFirstJoystick();
+  pad_system_ = true;
+  OpenFirstPad();
 }
 
 SdlInput::~SdlInput() {
-  if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
-  if (joystick_system_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  ClosePad();
+  if (pad_system_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlInput::OpenFirstJoystick() {
-  if (!joystick_system_ || joystick_ != nullptr) return;
-  if (SDL_NumJoysticks() > 0) joystick_ = SDL_JoystickOpen(0);
+void SdlInput::UseKeys(const KeyNames& keys, const std::string& settings_file) {
+  BoundKeys bound = BindKeys(keys, settings_file);
+  for (const std::string& warning : bound.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  keys_ = std::move(bound.keys);
+  PlaceKeys();
 }
 
-void SdlInput::HandleEvent(const SDL_Event& event) {
-  if (event.type == SDL_JOYDEVICEADDED) {
-    OpenFirstJoystick();
-  } else if (event.type == SDL_JOYDEVICEREMOVED) {
-    if (joystick_ != nullptr && SDL_JoystickInstanceID(joystick_) == event.jdevice.which) {
-      SDL_JoystickClose(joystick_);
-      joystick_ = nullptr;
-      OpenFirstJoystick();  // another stick may take its place
-    }
+void SdlInput::PlaceKeys() {
+  key_states_.fill(0);
+  for (const BoundKey& key : keys_) {
+    const SDL_Scancode place = PlaceOfKey(key);
+    if (place > SDL_SCANCODE_UNKNOWN && place < SDL_NUM_SCANCODES) key_states_[place] |= key.state;
   }
 }
 
-InputStates SdlInput::JoystickStates() const {
+void SdlInput::set_active(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  pressed_ = 0;
+  // The held keys are kept: a key held through a pause reads as held when
+  // the game goes on. (As the focus leaves, SDL lets go of every key with
+  // events of its own.)
+}
+
+void SdlInput::OpenFirstPad() {
+  if (!pad_system_ || joystick_ != nullptr) return;
+  const int count = SDL_NumJoysticks();
+  for (int index = 0; index < count; ++index)
+    if (OpenPad(index)) return;
+}
+
+bool SdlInput::OpenPad(int device_index) {
+  if (SDL_IsGameController(device_index)) {
+    controller_ = SDL_GameControllerOpen(device_index);
+    if (controller_ != nullptr) {
+      joystick_ = SDL_GameControllerGetJoystick(controller_);
+      a_button_ = RawButtonOf(controller_, SDL_CONTROLLER_BUTTON_A);
+      b_button_ = RawButtonOf(controller_, SDL_CONTROLLER_BUTTON_B);
+    }
+  }
+  // A device without a mapping, or whose mapping failed, plays raw.
+  if (joystick_ == nullptr) joystick_ = SDL_JoystickOpen(device_index);
+  if (joystick_ == nullptr) return false;
+  pad_id_ = SDL_JoystickInstanceID(joystick_);
+  return true;
+}
+
+void SdlInput::ClosePad() {
+  if (controller_ != nullptr) {
+    SDL_GameControllerClose(controller_);
+  } else if (joystick_ != nullptr) {
+    SDL_JoystickClose(joystick_);
+  }
+  controller_ = nullptr;
+  joystick_ = nullptr;
+  pad_id_ = -1;
+  a_button_ = -1;
+  b_button_ = -1;
+}
+
+InputStates SdlInput::RawButtonState(int button) const {
+  if (button == a_button_ || button == b_button_) return 0;
+  return ButtonState(button);
+}
+
+PadCommand SdlInput::ControllerButtonDown(int button) {
+  Pressed(ControllerButtonStates(button));
+  // Also while inactive: Start is what ends a pause. (Out of focus SDL
+  // doesn't report the pad at all.)
+  if (button == SDL_CONTROLLER_BUTTON_START) return PadCommand::Start;
+  if (button == SDL_CONTROLLER_BUTTON_BACK) return PadCommand::Back;
+  return PadCommand::None;
+}
+
+PadCommand SdlInput::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_Scancode place = event.key.keysym.scancode;
+      if (place <= SDL_SCANCODE_UNKNOWN || place >= SDL_NUM_SCANCODES) break;
+      const bool down = event.type == SDL_KEYDOWN;
+      key_down_[place] = down;
+      if (down) Pressed(key_states_[place]);
+      break;
+    }
+    case SDL_KEYMAPCHANGED: PlaceKeys(); break;
+
+    case SDL_JOYDEVICEADDED: OpenFirstPad(); break;
+    case SDL_JOYDEVICEREMOVED:
+      if (IsPad(event.jdevice.which)) {
+        ClosePad();
+        OpenFirstPad();  // another pad may take its place
+      }
+      break;
+
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (controller_ != nullptr && IsPad(event.cbutton.which))
+        return ControllerButtonDown(event.cbutton.button);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (controller_ != nullptr && IsPad(event.caxis.which)) {
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+          Pressed(AxisStates(Axis(event.caxis.value), 0));
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+          Pressed(AxisStates(0, Axis(event.caxis.value)));
+      }
+      break;
+
+    // A controller's raw buttons keep their numbers; its raw axes and hats
+    // are read through the mapping.
+    case SDL_JOYBUTTONDOWN:
+      if (IsPad(event.jbutton.which)) Pressed(RawButtonState(event.jbutton.button));
+      break;
+    case SDL_JOYAXISMOTION:
+      if (controller_ == nullptr && IsPad(event.jaxis.which)) {
+        if (event.jaxis.axis == 0) Pressed(AxisStates(Axis(event.jaxis.value), 0));
+        if (event.jaxis.axis == 1) Pressed(AxisStates(0, Axis(event.jaxis.value)));
+      }
+      break;
+    case SDL_JOYHATMOTION:
+      if (controller_ == nullptr && IsPad(event.jhat.which) && event.jhat.hat == 0)
+        Pressed(HatStates(event.jhat.value));
+      break;
+    default: break;
+  }
+  return PadCommand::None;
+}
+
+InputStates SdlInput::PadStates() const {
   if (joystick_ == nullptr || !SDL_JoystickGetAttached(joystick_)) return 0;
-  const int x =
-      AxisValue(SDL_JoystickGetAxis(joystick_, 0), SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX);
-  const int y =
-      AxisValue(SDL_JoystickGetAxis(joystick_, 1), SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX);
-  InputStates states = AxisStates(x, y);
-  const int buttons = SDL_JoystickNumButtons(joystick_);
-  for (int n = 0; n < buttons && n < JoystickButtons; ++n)
-    if (SDL_JoystickGetButton(joystick_, n) != 0) states |= ButtonState(n);
+  InputStates states = 0;
+  if (controller_ != nullptr) {
+    states = AxisStates(Axis(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)),
+                        Axis(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)));
+    for (const SDL_GameControllerButton button :
+         {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+          SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+          SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B})
+      if (SDL_GameControllerGetButton(controller_, button) != 0)
+        states |= ControllerButtonStates(button);
+  } else {
+    const int axes = SDL_JoystickNumAxes(joystick_);
+    const int x = axes > 0 ? Axis(SDL_JoystickGetAxis(joystick_, 0)) : 0;
+    const int y = axes > 1 ? Axis(SDL_JoystickGetAxis(joystick_, 1)) : 0;
+    states = AxisStates(x, y);
+    if (SDL_JoystickNumHats(joystick_) > 0) states |= HatStates(SDL_JoystickGetHat(joystick_, 0));
+  }
+  const int buttons = std::min(SDL_JoystickNumButtons(joystick_), JoystickButtons);
+  for (int n = 0; n < buttons; ++n)
+    if (SDL_JoystickGetButton(joystick_, n) != 0) states |= RawButtonState(n);
   return states;
 }
 
 InputStates SdlInput::Read() {
-  if (!active_) return 0;
-  int count = 0;
-  const Uint8* keys = SDL_GetKeyboardState(&count);
-  const InputStates keyboard = KeyboardStates([&](int virtual_key) {
-    const SDL_Scancode code = ScancodeOfVirtualKey(virtual_key);
-    return code != SDL_SCANCODE_UNKNOWN && code < count && keys[code] != 0;
-  });
-  return keyboard | JoystickStates();
+  if (!active_) {
+    pressed_ = 0;
+    return 0;
+  }
+  InputStates states = PadStates() | pressed_;
+  for (std::size_t place = 0; place < key_down_.size(); ++place)
+    if (key_down_[place]) states |= key_states_[place];
+  pressed_ = 0;
+  return states;
 }
 
 }  // namespace pakumo

@@ -3,8 +3,10 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,31 +81,7 @@ void Quiet(int, const char*, void*) {}
 
 bool IsReadableFile(const std::string& path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// The fonts to play the tunes with: those the player names in
-// SDL_SOUNDFONTS (separated by ':'), else the first General MIDI font found
-// where Debian puts them.
-std::vector<std::string> ChooseFonts() {
-  std::vector<std::string> fonts;
-  const char* from_player = std::getenv("SDL_SOUNDFONTS");
-  if (from_player != nullptr && *from_player != '\0') {
-    std::string_view list(from_player);
-    while (!list.empty()) {
-      const std::size_t colon = list.find(':');
-      const std::string path(list.substr(0, colon));
-      if (!path.empty()) fonts.push_back(path);
-      list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
-    }
-    return fonts;
-  }
-  for (const char* path :
-       {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
-        "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
-    if (IsReadableFile(path)) return {path};
-  }
-  return fonts;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
 }
 
 // Fonts the synthesiser reads but that are not cut here: SoundFont 3 (its
@@ -121,7 +99,7 @@ bool IsWholeFontKind(const std::string& path) {
          std::memcmp(head + 20, "INFOifil", 8) == 0 && head[28] == 3 && head[29] == 0;
 }
 
-constexpr int ChunkFrames = 1024;  // rendered at a time for unusual channel counts
+constexpr int ChunkFrames = 1024;  // rendered at a time
 
 // A FluidSynth built with OpenMP reads a font's samples in a parallel
 // region. Our fonts are a few hundred kilobytes, so the helper threads only
@@ -134,14 +112,35 @@ void ReadSamplesOnThisThreadAlone() {
 
 }  // namespace
 
+std::vector<std::string> ChooseFonts(const char* from_player, std::string_view root) {
+  std::vector<std::string> fonts;
+  if (from_player != nullptr && *from_player != '\0') {
+    std::string_view list(from_player);
+    while (!list.empty()) {
+      const std::size_t colon = list.find(':');
+      const std::string path(list.substr(0, colon));
+      if (!path.empty()) fonts.push_back(path);
+      list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+    return fonts;
+  }
+  for (const char* path : DebianSoundFonts) {
+    // A dangling default-GM link (no alternative chosen) is passed over.
+    std::string where = std::string(root) + path;
+    if (IsReadableFile(where)) return {std::move(where)};
+  }
+  return fonts;
+}
+
 TuneSynth::TuneSynth() {
   int rate = 0;
-  Uint16 format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels_) == 0 || format != AUDIO_S16SYS || channels_ < 1) {
+  if (Mix_QuerySpec(&rate, &format_, &channels_) == 0 ||
+      (format_ != AUDIO_F32SYS && format_ != AUDIO_S16SYS) || channels_ < 1) {
     std::fprintf(stderr, "pakumo: the sound output can't take the tunes; playing without music\n");
     return;
   }
-  std::vector<std::string> paths = ChooseFonts();
+  fade_frames_ = std::max(1, rate / 100);
+  std::vector<std::string> paths = ChooseFonts(std::getenv("SDL_SOUNDFONTS"));
   if (paths.empty()) {
     std::fprintf(stderr,
                  "pakumo: no General MIDI sound font found (install timgm6mb-soundfont or set "
@@ -151,7 +150,7 @@ TuneSynth::TuneSynth() {
   for (int level = 0; level < LAST_LOG_LEVEL; ++level)
     fluid_set_log_function(level, Quiet, nullptr);
   for (std::string& path : paths) fonts_.push_back({std::move(path), {}, false});
-  if (channels_ != 2) scratch_.resize(2 * ChunkFrames);
+  scratch_.resize(2 * ChunkFrames);
   start_up_ = std::thread([this, rate] {
     MakeSynth(rate);
     for (Font& font : fonts_) font.index = SoundFontIndex::Read(font.path);
@@ -164,7 +163,7 @@ void TuneSynth::MakeSynth(int rate) {
   settings_ = new_fluid_settings();
   if (settings_ == nullptr) return;
   fluid_settings_setnum(settings_, "synth.sample-rate", rate);
-  fluid_settings_setnum(settings_, "synth.gain", 1.0);
+  fluid_settings_setnum(settings_, "synth.gain", TuneGain);
   // A tune has a few parts; room for their chords and the notes ringing out.
   fluid_settings_setint(settings_, "synth.polyphony", 64);
   // Dry and plain: chorus and reverb would cost more than the music itself.
@@ -254,12 +253,13 @@ bool TuneSynth::Load(std::vector<std::uint8_t> midi, std::span<const PresetId> p
   return true;
 }
 
-void TuneSynth::Start() {
+void TuneSynth::Start(bool sounding) {
   if (!ready()) return;
   const std::lock_guard lock(mutex_);
   if (player_ != nullptr) delete_fluid_player(player_);
   fluid_synth_all_sounds_off(synth_, -1);
   sounding_ = false;
+  fading_in_ = fading_out_ = 0;
   player_ = new_fluid_player(synth_);
   if (player_ == nullptr) return;
   if (fluid_player_add_mem(player_, midi_.data(), midi_.size()) != FLUID_OK ||
@@ -268,25 +268,31 @@ void TuneSynth::Start() {
     player_ = nullptr;
     return;
   }
-  sounding_ = true;
+  sounding_ = sounding;
 }
 
 void TuneSynth::Pause() {
   WaitForStartUp();
   const std::lock_guard lock(mutex_);
+  if (sounding_) fading_out_ = fade_frames_;
   sounding_ = false;
+  fading_in_ = 0;
 }
 
 void TuneSynth::Resume() {
   WaitForStartUp();
   const std::lock_guard lock(mutex_);
-  sounding_ = player_ != nullptr;
+  if (player_ == nullptr || sounding_) return;
+  sounding_ = true;
+  fading_in_ = fade_frames_;
+  fading_out_ = 0;
 }
 
 void TuneSynth::Halt() {
   if (!ready()) return;
   const std::lock_guard lock(mutex_);
   sounding_ = false;
+  fading_in_ = fading_out_ = 0;
   if (player_ != nullptr) delete_fluid_player(player_);
   player_ = nullptr;
   fluid_synth_all_sounds_off(synth_, -1);
@@ -313,34 +319,62 @@ void TuneSynth::Mix(void* self, Uint8* stream, int length) {
 
 void TuneSynth::Render(Uint8* stream, int length) {
   const std::lock_guard lock(mutex_);
-  const int frames = length / (2 * channels_);
-  if (!sounding_ || frames <= 0) {
-    std::memset(stream, 0, static_cast<std::size_t>(length));
-    return;
-  }
-  if (channels_ == 2) {
-    fluid_synth_write_s16(synth_, frames, stream, 0, 2, stream, 1, 2);
-    return;
-  }
-  // Rendered in stereo, then folded to mono or spread over the first two
-  // of more channels.
-  auto* out = reinterpret_cast<std::int16_t*>(stream);
-  for (int done = 0; done < frames;) {
+  const int sample_bytes = format_ == AUDIO_F32SYS ? 4 : 2;
+  const int frames = length / (sample_bytes * channels_);
+  std::memset(stream, 0, static_cast<std::size_t>(length));
+  Uint8* out = stream;
+  for (int done = 0; done < frames && (sounding_ || fading_out_ > 0);) {
     const int n = std::min(ChunkFrames, frames - done);
-    fluid_synth_write_s16(synth_, n, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
-    for (int i = 0; i < n; ++i, out += channels_) {
-      const int left = scratch_[static_cast<std::size_t>(2 * i)];
-      const int right = scratch_[static_cast<std::size_t>(2 * i + 1)];
-      if (channels_ == 1) {
-        out[0] = static_cast<std::int16_t>((left + right) / 2);
-      } else {
-        out[0] = static_cast<std::int16_t>(left);
-        out[1] = static_cast<std::int16_t>(right);
-        std::fill(out + 2, out + channels_, std::int16_t{0});
+    float* s = scratch_.data();
+    fluid_synth_write_float(synth_, n, s, 0, 2, s, 1, 2);
+    // Linear fades, so that a pause or a resume does not click; after a
+    // pause's fade the rest stays silent.
+    for (int i = 0; i < n && (fading_in_ > 0 || fading_out_ > 0 || !sounding_); ++i) {
+      float gain = 0.0f;
+      if (sounding_) {
+        gain = 1.0f - static_cast<float>(fading_in_) / static_cast<float>(fade_frames_);
+        --fading_in_;
+      } else if (fading_out_ > 0) {
+        gain = static_cast<float>(fading_out_) / static_cast<float>(fade_frames_);
+        --fading_out_;
       }
+      s[2 * i] *= gain;
+      s[2 * i + 1] *= gain;
     }
+    out = Put(out, s, n);
     done += n;
   }
+}
+
+Uint8* TuneSynth::Put(Uint8* out, const float* from, int frames) const {
+  if (format_ == AUDIO_F32SYS) {
+    auto* to = reinterpret_cast<float*>(out);
+    for (int i = 0; i < frames; ++i, to += channels_) {
+      const float left = from[2 * i], right = from[2 * i + 1];
+      if (channels_ == 1) {
+        to[0] = (left + right) / 2;
+      } else {
+        // More than two channels: the first two carry it, the rest are silent.
+        to[0] = left;
+        to[1] = right;
+      }
+    }
+    return reinterpret_cast<Uint8*>(to);
+  }
+  auto* to = reinterpret_cast<std::int16_t*>(out);
+  auto s16 = [](float v) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+  };
+  for (int i = 0; i < frames; ++i, to += channels_) {
+    const float left = from[2 * i], right = from[2 * i + 1];
+    if (channels_ == 1) {
+      to[0] = s16((left + right) / 2);
+    } else {
+      to[0] = s16(left);
+      to[1] = s16(right);
+    }
+  }
+  return reinterpret_cast<Uint8*>(to);
 }
 
 }  // namespace pakumo

@@ -11,17 +11,37 @@
 #include <SDL.h>
 #include <fluidsynth.h>
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "engine/soundfont/sound_font.h"
 
 namespace pakumo {
+
+// Where Debian puts General MIDI fonts, in the order they are tried: the
+// font the system names as its default (the default-GM alternative, as a
+// SoundFont 2 or 3) first, then TimGM6mb, then FluidR3.
+inline constexpr std::array<const char*, 5> DebianSoundFonts = {
+    "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf3/FluidR3_GM.sf3"};
+
+// The fonts to play the tunes with: those the player names in `from_player`
+// (SDL_SOUNDFONTS, separated by ':') when it is set and not empty, else the
+// first readable one of DebianSoundFonts, looked for under `root` ("" for
+// the system itself); none when there is none.
+std::vector<std::string> ChooseFonts(const char* from_player, std::string_view root = {});
+
+// The synthesiser's master gain. FluidSynth's own default (0.2) leaves a tune
+// far too quiet; at 1.0 a tune alone came within a few dB of full scale.
+inline constexpr double TuneGain = 0.5;
 
 class TuneSynth {
  public:
@@ -39,15 +59,20 @@ class TuneSynth {
   // Makes `midi` the tune, stopped at its start, with the instruments of
   // `presets` loaded. False (and a line on stderr) when it can't be played.
   bool Load(std::vector<std::uint8_t> midi, std::span<const PresetId> presets);
-  void Start();                         // plays the tune from its beginning
-  void Pause();                         // holds it where it is, as a stopped sequencer does
-  void Resume();                        // goes on from where it was held
+  // Plays the tune from its beginning; when not `sounding`, it is ready at
+  // its beginning but held, as if paused, until Resume.
+  void Start(bool sounding = true);
+  // Holds it where it is, as a stopped sequencer does, fading out over 10 ms
+  // so that it does not click.
+  void Pause();
+  void Resume();                        // goes on from where it was held, fading in
   void Halt();                          // stops it and silences every note
   bool sounding();                      // started or resumed, and not paused or halted since
   bool HasInstrument(PresetId preset);  // in one of the fonts loaded so far
 
-  // Fills `stream` (the mixer's format) with the next `length` bytes of the
-  // tune, or silence; the mixer calls this on its own thread.
+  // Fills `stream` (the mixer's format: 32-bit float or 16-bit samples) with
+  // the next `length` bytes of the tune, or silence; the mixer calls this on
+  // its own thread.
   void Render(Uint8* stream, int length);
 
  private:
@@ -58,13 +83,18 @@ class TuneSynth {
   };
 
   static void Mix(void* self, Uint8* stream, int length);
+  // Writes `frames` stereo frames of `from` to `out` in the mixer's format
+  // and channels; returns where the next frame goes.
+  Uint8* Put(Uint8* out, const float* from, int frames) const;
   void MakeSynth(int rate);
   void WaitForStartUp();
   void LoadInstruments(std::span<const PresetId> presets);
 
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
-  int channels_ = 2;  // of the mixer's output
+  int channels_ = 2;              // of the mixer's output
+  Uint16 format_ = AUDIO_F32SYS;  // of the mixer's output
+  int fade_frames_ = 220;         // 10 ms at the mixer's rate
 
   std::vector<Font> fonts_;         // in the order they are searched
   std::thread start_up_;            // makes the synthesiser, reads the fonts' tables
@@ -75,8 +105,10 @@ class TuneSynth {
   std::mutex mutex_;
   fluid_player_t* player_ = nullptr;
   std::vector<std::uint8_t> midi_;
-  bool sounding_ = false;              // rendering; false while paused or halted
-  std::vector<std::int16_t> scratch_;  // stereo frames for other channel counts
+  bool sounding_ = false;       // rendering; false while paused or halted
+  int fading_in_ = 0;           // frames of the fade-in still to come
+  int fading_out_ = 0;          // frames of the fade-out still to come after a pause
+  std::vector<float> scratch_;  // stereo frames as rendered
 };
 
 }  // namespace pakumo

@@ -1,6 +1,6 @@
-// The game's key and joystick bindings, free of any input library: the keys by
-// their Windows virtual-key codes, and the joystick's axes and buttons as pure
-// functions of what the stick reports.
+// The game's key and joystick bindings, free of any input library: the
+// default keys by their SDL key names, and the joystick's axes and buttons as
+// pure functions of what the stick reports.
 #pragma once
 
 #include <array>
@@ -11,31 +11,9 @@
 
 namespace pakumo {
 
-struct KeyBinding {
-  int virtual_key;
-  InputStates state;
-};
-
-// Several keys may feed one state; a state is on while any of its keys is held.
-inline constexpr std::array<KeyBinding, 14> KeyBindings{{
-    {38, InputUp},          // Up arrow
-    {104, InputUp},         // numeric keypad 8
-    {40, InputDown},        // Down arrow
-    {98, InputDown},        // numeric keypad 2
-    {37, InputLeft},        // Left arrow
-    {100, InputLeft},       // numeric keypad 4
-    {39, InputRight},       // Right arrow
-    {102, InputRight},      // numeric keypad 6
-    {90, InputButton(1)},   // Z: eat
-    {97, InputButton(1)},   // numeric keypad 1
-    {88, InputButton(2)},   // X: dash
-    {13, InputButton(3)},   // Enter
-    {32, InputButton(4)},   // Space
-    {113, InputButton(9)},  // F2
-}};
-
-// The same keys by their SDL key names, as the settings file names them: the
-// keys each input has when the player has not rebound it.
+// The keys each input has when the player has not rebound them, by their SDL
+// key names, as the settings file names them. Several keys may feed one
+// state; a state is on while any of its keys is held.
 struct DefaultKey {
   InputStates state;
   std::string_view name;
@@ -68,15 +46,6 @@ constexpr std::string_view InputName(int bit) {
       "button21", "button22", "button23", "button24", "button25", "button26",
       "button27", "button28", "button29", "button30", "button31", "button32"};
   return bit >= 0 && bit < InputStateCount ? Names[static_cast<std::size_t>(bit)] : "";
-}
-
-// The states of the keyboard, given which virtual keys are held.
-template <typename IsHeld>
-InputStates KeyboardStates(IsHeld&& is_held) {
-  InputStates states = 0;
-  for (const KeyBinding& binding : KeyBindings)
-    if (is_held(binding.virtual_key)) states |= binding.state;
-  return states;
 }
 
 // The stick's axes read -1000 .. 1000; a deflection of up to half the travel

@@ -1,87 +1,90 @@
-// The key and joystick bindings: which keys and stick movements give which
-// input states, without any device attached.
+// The default keys and the joystick's axes and buttons as the bindings give
+// them, without any device attached.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
-#include <vector>
+#include <string>
+#include <string_view>
 
 #include "engine/input_states.h"
-#include "frontends/sdl/sdl_input.h"
+#include "frontends/sdl/sdl_input_keys.h"
 #include "game/core/input_bindings.h"
 
 namespace pakumo {
 namespace {
 
-// The states while exactly these virtual keys are held.
-InputStates Held(const std::vector<int>& held) {
-  return KeyboardStates(
-      [&](int vk) { return std::find(held.begin(), held.end(), vk) != held.end(); });
-}
+// ---- default keys ----------------------------------------------------------
 
-struct KeyCase {
-  std::vector<int> held;
-  InputStates expected;
-};
-
-TEST(KeyBindings, KeysGiveTheirStatesAndSeveralKeysShareOne) {
-  const std::vector<KeyCase> cases = {
-      {{}, 0},
-      {{90}, InputButton1},      // Z
-      {{97}, InputButton1},      // keypad 1
-      {{90, 97}, InputButton1},  // both: still the one state
-      {{38}, InputUp},
-      {{104}, InputUp},
-      {{40}, InputDown},
-      {{98}, InputDown},
-      {{37}, InputLeft},
-      {{100}, InputLeft},
-      {{39}, InputRight},
-      {{102}, InputRight},
-      {{88}, InputButton2},  // X: dash
-      {{13}, InputButton(3)},
-      {{32}, InputButton(4)},
-      {{113}, InputButton(9)},
-      {{27}, 0},  // Esc closes the window, it is no state
-      {{65}, 0},  // A is not bound
-      {{37, 39, 90, 88}, InputLeft | InputRight | InputButton1 | InputButton2},
-  };
-  for (const KeyCase& c : cases)
-    EXPECT_EQ(Held(c.held), c.expected) << "keys held: " << ::testing::PrintToString(c.held);
-}
-
-TEST(KeyBindings, ReleasingOneOfTwoKeysOfAStateLeavesItOn) {
-  EXPECT_EQ(Held({90, 97}), InputButton1);
-  EXPECT_EQ(Held({97}), InputButton1);  // Z let go, keypad 1 still down
-  EXPECT_EQ(Held({}), InputStates{0});
-}
-
-TEST(KeyBindings, EveryBoundKeyHasItsOwnKeyOnTheKeyboard) {
+TEST(DefaultKeys, EveryNameIsAKeySdlKnowsAtAPlaceOfItsOwn) {
   struct Expected {
-    int vk;
-    SDL_Scancode code;
+    std::string_view name;
+    InputStates state;
+    SDL_Scancode place;
   };
+  // The keys the game has always had, in the order of the table.
   const Expected expected[] = {
-      {38, SDL_SCANCODE_UP},     {40, SDL_SCANCODE_DOWN},  {37, SDL_SCANCODE_LEFT},
-      {39, SDL_SCANCODE_RIGHT},  {104, SDL_SCANCODE_KP_8}, {98, SDL_SCANCODE_KP_2},
-      {100, SDL_SCANCODE_KP_4},  {102, SDL_SCANCODE_KP_6}, {97, SDL_SCANCODE_KP_1},
-      {13, SDL_SCANCODE_RETURN}, {32, SDL_SCANCODE_SPACE}, {113, SDL_SCANCODE_F2},
-      {90, SDL_SCANCODE_Z},      {88, SDL_SCANCODE_X},
+      {"Up", InputUp, SDL_SCANCODE_UP},
+      {"Keypad 8", InputUp, SDL_SCANCODE_KP_8},
+      {"Down", InputDown, SDL_SCANCODE_DOWN},
+      {"Keypad 2", InputDown, SDL_SCANCODE_KP_2},
+      {"Left", InputLeft, SDL_SCANCODE_LEFT},
+      {"Keypad 4", InputLeft, SDL_SCANCODE_KP_4},
+      {"Right", InputRight, SDL_SCANCODE_RIGHT},
+      {"Keypad 6", InputRight, SDL_SCANCODE_KP_6},
+      {"Z", InputButton1, SDL_SCANCODE_Z},
+      {"Keypad 1", InputButton1, SDL_SCANCODE_KP_1},
+      {"X", InputButton2, SDL_SCANCODE_X},
+      {"Return", InputButton(3), SDL_SCANCODE_RETURN},
+      {"Space", InputButton(4), SDL_SCANCODE_SPACE},
+      {"F2", InputButton(9), SDL_SCANCODE_F2},
   };
-  // Without a video subsystem SDL knows no layout: the letters fall back to
-  // their US places.
-  for (const Expected& e : expected)
-    EXPECT_EQ(ScancodeOfVirtualKey(e.vk), e.code) << "virtual key " << e.vk;
-
-  std::set<int> codes;
-  for (const KeyBinding& binding : KeyBindings) {
-    const SDL_Scancode code = ScancodeOfVirtualKey(binding.virtual_key);
-    EXPECT_NE(code, SDL_SCANCODE_UNKNOWN) << "virtual key " << binding.virtual_key;
-    codes.insert(code);
+  ASSERT_EQ(DefaultKeys.size(), std::size(expected));
+  std::set<SDL_Scancode> places;
+  for (std::size_t i = 0; i < DefaultKeys.size(); ++i) {
+    const DefaultKey& key = DefaultKeys[i];
+    EXPECT_EQ(key.name, expected[i].name);
+    EXPECT_EQ(key.state, expected[i].state) << key.name;
+    const std::string name(key.name);
+    EXPECT_NE(SDL_GetKeyFromName(name.c_str()), SDLK_UNKNOWN) << key.name;
+    EXPECT_EQ(SDL_GetScancodeFromName(name.c_str()), expected[i].place) << key.name;
+    places.insert(SDL_GetScancodeFromName(name.c_str()));
   }
-  EXPECT_EQ(codes.size(), KeyBindings.size());
-  EXPECT_EQ(ScancodeOfVirtualKey(27), SDL_SCANCODE_UNKNOWN);
+  EXPECT_EQ(places.size(), DefaultKeys.size()) << "two default keys share a place";
+}
+
+TEST(DefaultKeys, BoundWithoutALayoutTheyKeepTheirUsPlaces) {
+  // Without a video subsystem SDL knows no layout: every key, letters too,
+  // sits where its name puts it on a US keyboard.
+  std::set<SDL_Scancode> places;
+  InputStates states = 0;
+  for (const BoundKey& key : DefaultBoundKeys()) {
+    const SDL_Scancode place = PlaceOfKey(key);
+    EXPECT_NE(place, SDL_SCANCODE_UNKNOWN) << SDL_GetKeyName(key.key);
+    places.insert(place);
+    states |= key.state;
+  }
+  EXPECT_EQ(places.size(), DefaultKeys.size());
+  EXPECT_EQ(states, InputUp | InputDown | InputLeft | InputRight | InputButton1 | InputButton2 |
+                        InputButton(3) | InputButton(4) | InputButton(9));
+  // The main loop's own keys are none of them.
+  for (const SDL_Scancode own :
+       {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F11, SDL_SCANCODE_F12, SDL_SCANCODE_P, SDL_SCANCODE_PAUSE,
+        SDL_SCANCODE_M, SDL_SCANCODE_MINUS, SDL_SCANCODE_EQUALS})
+    EXPECT_EQ(places.count(own), 0u) << SDL_GetScancodeName(own);
+}
+
+TEST(DefaultKeys, EveryBoundInputHasASettingsName) {
+  for (const DefaultKey& key : DefaultKeys) {
+    int bit = 0;
+    while ((InputStates{1} << bit) != key.state) ++bit;
+    EXPECT_FALSE(InputName(bit).empty()) << key.name;
+  }
+  EXPECT_EQ(InputName(4), "eat");
+  EXPECT_EQ(InputName(5), "dash");
+  EXPECT_EQ(InputName(35), "button32");
+  EXPECT_EQ(InputName(36), "");
+  EXPECT_EQ(InputName(-1), "");
 }
 
 // ---- joystick ------------------------------------------------------------

@@ -1,18 +1,24 @@
 // The SDL devices themselves: the sounds and tunes through SDL_mixer with the
-// dummy audio driver (CTest sets SDL_AUDIODRIVER=dummy), and the input from
-// SDL's virtual joystick.
+// dummy audio driver (CTest sets SDL_AUDIODRIVER=dummy), what the mixer does
+// to the finished mix, the sound fonts looked for, and the input from SDL's
+// virtual joystick.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <ostream>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input_states.h"
@@ -144,13 +150,14 @@ TEST_F(SdlAudio, MissingAndDamagedTunesStaySilent) {
 }
 
 // The loudest sample of the next `ms` of the tune, rendered as the mixer
-// would (22050 Hz stereo, 16-bit).
-int Loudest(TuneSynth& synth, int ms) {
-  std::vector<std::int16_t> block(2 * 512);
-  int loudest = 0;
+// would (22050 Hz stereo, 32-bit float; full scale is 1).
+float Loudest(TuneSynth& synth, int ms) {
+  std::vector<float> block(2 * 512);
+  float loudest = 0;
   for (int done = 0; done < 22050 * ms / 1000; done += 512) {
-    synth.Render(reinterpret_cast<Uint8*>(block.data()), static_cast<int>(block.size() * 2));
-    for (const std::int16_t v : block) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+    synth.Render(reinterpret_cast<Uint8*>(block.data()),
+                 static_cast<int>(block.size() * sizeof(float)));
+    for (const float v : block) loudest = std::max(loudest, std::fabs(v));
   }
   return loudest;
 }
@@ -179,11 +186,12 @@ TEST_F(SdlAudio, TheSynthesiserPlaysEachTuneWithTheInstrumentsItNames) {
     EXPECT_FALSE(synth.HasInstrument({0, 0})) << "the piano, which no tune plays, was loaded";
     EXPECT_EQ(Loudest(synth, 300), 0) << "sounds before it is started";
     synth.Start();
-    EXPECT_GT(Loudest(synth, 2000), 3000) << "the tune is (nearly) silent";
+    EXPECT_GT(Loudest(synth, 2000), 0.05f) << "the tune is (nearly) silent";
     synth.Pause();
+    Loudest(synth, 25);  // the fade-out, 10 ms
     EXPECT_EQ(Loudest(synth, 200), 0);
     synth.Resume();
-    EXPECT_GT(Loudest(synth, 2000), 3000);
+    EXPECT_GT(Loudest(synth, 2000), 0.05f);
     synth.Halt();
     EXPECT_FALSE(synth.sounding());
     EXPECT_EQ(Loudest(synth, 200), 0);
@@ -204,7 +212,7 @@ TEST_F(SdlAudio, FontsThatCantBeUsedLeaveTheTunesSilentNotBroken) {
     const std::vector<unsigned char> tune = ShortTune();
     const MidiFileInfo info = ReadMidiFileInfo(tune);
     if (synth.Load({tune.begin(), tune.end()}, info.presets)) synth.Start();
-    EXPECT_LE(Loudest(synth, 300), 2);  // the synthesiser's dither at most
+    EXPECT_EQ(Loudest(synth, 300), 0);
     synth.Halt();
   }
   unsetenv("SDL_SOUNDFONTS");
@@ -258,6 +266,373 @@ TEST_F(SdlAudio, WithoutAnAudioDeviceEverythingStaysSilent) {
     EXPECT_FALSE(midi.sounding());
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// ---- holding the tune for the pause screen --------------------------------
+
+// A tune of 1.25 s (the one note held for 240 ticks of 96 a beat at 120 beats
+// a minute): long enough to hold in the middle of.
+std::vector<unsigned char> TuneOfALittleOverASecond() {
+  const std::string header("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14);
+  const std::string track("MTrk\0\0\0\x0d\0\x90\x3c\x64\x81\x70\x80\x3c\0\0\xff\x2f\0", 21);
+  const std::string tune = header + track;
+  return {tune.begin(), tune.end()};
+}
+
+void Wait(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+
+TEST_F(SdlAudio, AHeldTuneKeepsItsPlaceAndItsEndClockStands) {
+  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
+  SdlMixer mixer;
+  ASSERT_TRUE(mixer.ready());
+  SdlTunes midi(mixer);
+  ASSERT_TRUE(midi.Open(Write("long.mid", TuneOfALittleOverASecond()).c_str()));
+  const Uint32 start = SDL_GetTicks();
+  midi.Play(true);
+  Wait(400);
+  const std::uint32_t left_before = midi.MsUntilEnd();
+  EXPECT_NEAR(left_before, 850, 150);
+
+  midi.Hold();
+  EXPECT_TRUE(midi.held());
+  EXPECT_TRUE(midi.playing()) << "the game's play goes on, held";
+  EXPECT_FALSE(midi.sounding());
+  EXPECT_EQ(midi.MsUntilEnd(), UINT32_MAX) << "a held tune has no end to wake up for";
+  midi.Hold();  // again: nothing more
+  // Held for longer than the rest of the tune: it must not end meanwhile.
+  EXPECT_EQ(PumpUntilEnded(midi, 1200), 0) << "the hold brought a notice";
+  EXPECT_TRUE(midi.playing());
+
+  midi.Release();
+  EXPECT_FALSE(midi.held());
+  EXPECT_TRUE(midi.sounding());
+  EXPECT_NEAR(midi.MsUntilEnd(), left_before, 60) << "the held time was counted";
+  EXPECT_EQ(PumpUntilEnded(midi, 3000), 1);
+  EXPECT_FALSE(midi.playing());
+  // Played for its 1.25 s plus the 1.2 s hold.
+  EXPECT_GE(SDL_GetTicks() - start, 2400u);
+  midi.Release();  // again: nothing more
+  EXPECT_FALSE(midi.sounding());
+}
+
+// What the game does while the pause screen holds the tune still happens;
+// what it stopped or closed stays so at the release.
+struct WhileHeld {
+  const char* name;
+  void (*game)(SdlTunes&);
+  int notices;             // from the game's call, none from the hold itself
+  bool playing, sounding;  // after the release
+};
+
+void PrintTo(const WhileHeld& c, std::ostream* os) { *os << c.name; }
+
+class SdlTunesHeld : public SdlAudio, public ::testing::WithParamInterface<WhileHeld> {};
+
+TEST_P(SdlTunesHeld, TheGamesOwnCallsStillWork) {
+  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
+  SdlMixer mixer;
+  ASSERT_TRUE(mixer.ready());
+  SdlTunes midi(mixer);
+  ASSERT_TRUE(midi.Open(Write("long.mid", TuneOfALittleOverASecond()).c_str()));
+  midi.Play(true);
+  midi.Hold();
+  GetParam().game(midi);
+  EXPECT_FALSE(midi.sounding()) << "sounds while held";
+  EXPECT_EQ(PumpUntilEnded(midi, 300), GetParam().notices);
+  midi.Release();
+  EXPECT_EQ(midi.playing(), GetParam().playing);
+  EXPECT_EQ(midi.sounding(), GetParam().sounding);
+}
+
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& p) {
+  return p.param.name;
+}
+
+void NothingMore(SdlTunes&) {}
+void StopIt(SdlTunes& tunes) { tunes.Stop(); }
+void CloseIt(SdlTunes& tunes) { tunes.Close(); }
+void StopAndPlayAgain(SdlTunes& tunes) {
+  tunes.Stop();
+  tunes.Play(false);
+}
+void PlayAnotherTune(SdlTunes& tunes) {
+  tunes.Close();
+  const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/assets/music/pakumo_title.mid";
+  ASSERT_TRUE(tunes.Open(path.c_str()));
+  tunes.Play(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SdlTunesHeld,
+    ::testing::Values(WhileHeld{"Nothing", NothingMore, 0, true, true},
+                      WhileHeld{"Stop", StopIt, 1, false, false},
+                      WhileHeld{"Close", CloseIt, 1, false, false},
+                      WhileHeld{"StopThenPlay", StopAndPlayAgain, 1, true, true},
+                      WhileHeld{"AnotherTune", PlayAnotherTune, 1, true, true}),
+    CaseName<WhileHeld>);
+
+TEST_F(SdlAudio, HoldingWhileNothingPlaysIsHarmless) {
+  // No sound output at all, then a tune that is open but not playing.
+  {
+    SdlMixer silent(false);
+    SdlTunes midi(silent);
+    midi.Hold();
+    midi.Release();
+    midi.Release();
+    EXPECT_FALSE(midi.playing());
+  }
+  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
+  SdlMixer mixer;
+  ASSERT_TRUE(mixer.ready());
+  SdlTunes midi(mixer);
+  midi.Hold();
+  midi.Release();
+  ASSERT_TRUE(midi.Open(Write("long.mid", TuneOfALittleOverASecond()).c_str()));
+  midi.Hold();
+  midi.Release();
+  EXPECT_FALSE(midi.sounding()) << "the release started a tune nobody played";
+  EXPECT_EQ(PumpUntilEnded(midi, 200), 0);
+  midi.Play(false);
+  EXPECT_TRUE(midi.sounding());
+}
+
+// ---- options: no sound, no effects, no music ------------------------------
+
+TEST_F(SdlAudio, WhatThePlayerTurnsOffStaysSilent) {
+  {
+    SdlMixer mixer(false);  // --nosound: no audio opened at all
+    EXPECT_FALSE(mixer.ready());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    mixer.SetVolume(40);
+    mixer.SetMuted(true);
+    EXPECT_EQ(mixer.volume(), 40);
+    EXPECT_TRUE(mixer.muted());
+  }
+  SdlMixer mixer;
+  ASSERT_TRUE(mixer.ready());
+  SdlSounds sounds(mixer, false);  // --nosfx
+  sounds.Play(SoundExplosion);
+  EXPECT_EQ(sounds.VoiceCount(SoundExplosion), 0);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  SdlTunes tunes(mixer, false);  // --nomusic
+  const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/assets/music/pakumo_title.mid";
+  EXPECT_FALSE(tunes.Open(path.c_str()));
+  tunes.Play(true);
+  tunes.Hold();
+  tunes.Release();
+  EXPECT_FALSE(tunes.playing());
+  EXPECT_FALSE(tunes.sounding());
+}
+
+// ---- the sound fonts looked for ------------------------------------------
+
+struct FontCase {
+  const char* name;
+  std::vector<std::string> files;  // made under the root, as the system's paths
+  const char* chosen;              // "" for none
+};
+
+void PrintTo(const FontCase& c, std::ostream* os) { *os << c.name; }
+
+class ChooseFontsUnder : public ::testing::TestWithParam<FontCase> {
+ protected:
+  testing::ScratchFolder scratch_{"pakumo_fonts_test"};
+};
+
+TEST_P(ChooseFontsUnder, TakesTheFirstReadableFontInDebiansOrder) {
+  const std::string root = scratch_.path().string();
+  for (const std::string& file : GetParam().files) {
+    const fs::path path = root + file.substr(0, file.find(' '));
+    fs::create_directories(path.parent_path());
+    if (file.ends_with(" (folder)")) {
+      fs::create_directory(path);
+    } else if (file.ends_with(" (dangling link)")) {
+      fs::create_symlink(root + "/etc/alternatives/nowhere.sf2", path);
+    } else {
+      std::ofstream(path) << "font";
+    }
+  }
+  const std::vector<std::string> chosen = ChooseFonts(nullptr, root);
+  if (*GetParam().chosen == '\0') {
+    EXPECT_TRUE(chosen.empty());
+  } else {
+    EXPECT_EQ(chosen, std::vector<std::string>{root + GetParam().chosen});
+  }
+}
+
+const std::string Sf2 = "/usr/share/sounds/sf2/", Sf3 = "/usr/share/sounds/sf3/";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChooseFontsUnder,
+    ::testing::Values(
+        FontCase{"EveryOne",
+                 {Sf2 + "default-GM.sf2", Sf3 + "default-GM.sf3", Sf2 + "TimGM6mb.sf2",
+                  Sf2 + "FluidR3_GM.sf2", Sf3 + "FluidR3_GM.sf3"},
+                 "/usr/share/sounds/sf2/default-GM.sf2"},
+        FontCase{"DefaultSf3BeforeTheNamedFonts",
+                 {Sf3 + "default-GM.sf3", Sf2 + "TimGM6mb.sf2", Sf2 + "FluidR3_GM.sf2"},
+                 "/usr/share/sounds/sf3/default-GM.sf3"},
+        FontCase{"TimGM6mbBeforeFluidR3",
+                 {Sf2 + "TimGM6mb.sf2", Sf2 + "FluidR3_GM.sf2", Sf3 + "FluidR3_GM.sf3"},
+                 "/usr/share/sounds/sf2/TimGM6mb.sf2"},
+        FontCase{"FluidR3Sf2BeforeSf3",
+                 {Sf2 + "FluidR3_GM.sf2", Sf3 + "FluidR3_GM.sf3"},
+                 "/usr/share/sounds/sf2/FluidR3_GM.sf2"},
+        FontCase{
+            "FluidR3Sf3Last", {Sf3 + "FluidR3_GM.sf3"}, "/usr/share/sounds/sf3/FluidR3_GM.sf3"},
+        FontCase{"DanglingDefaultLinksArePassedOver",
+                 {Sf2 + "default-GM.sf2 (dangling link)", Sf3 + "default-GM.sf3 (dangling link)",
+                  Sf2 + "FluidR3_GM.sf2"},
+                 "/usr/share/sounds/sf2/FluidR3_GM.sf2"},
+        FontCase{"AFolderIsNoFont",
+                 {Sf2 + "default-GM.sf2 (folder)", Sf2 + "TimGM6mb.sf2"},
+                 "/usr/share/sounds/sf2/TimGM6mb.sf2"},
+        FontCase{"OtherFontsAreNotLookedFor", {Sf2 + "GeneralUser.sf2"}, ""},
+        FontCase{"None", {}, ""}),
+    CaseName<FontCase>);
+
+TEST(ChooseFonts, ThePlayersListWinsWhenItIsSet) {
+  // The system's own fonts are there or not; the player's list wins anyway.
+  EXPECT_EQ(ChooseFonts("/a/one.sf2:/b/two.sf3"),
+            (std::vector<std::string>{"/a/one.sf2", "/b/two.sf3"}));
+  EXPECT_EQ(ChooseFonts(":/a/one.sf2::"), std::vector<std::string>{"/a/one.sf2"});
+  // Set but empty: as if unset, the system's fonts are looked for.
+  EXPECT_EQ(ChooseFonts(""), ChooseFonts(nullptr));
+}
+
+// ---- the finished mix: volume and limiter --------------------------------
+
+constexpr int Rate = 22050;
+
+// Runs `samples` (interleaved stereo) through the finisher in blocks of the
+// mixer's size.
+void Finish(MixFinisher& finisher, std::vector<float>& samples) {
+  for (std::size_t at = 0; at < samples.size(); at += 2048)
+    finisher.Process(
+        std::span<float>(samples).subspan(at, std::min<std::size_t>(2048, samples.size() - at)));
+}
+
+// `seconds` of a sine of `hz` at `amplitude` in both channels.
+std::vector<float> Sine(double hz, double amplitude, double seconds) {
+  std::vector<float> s(2 * static_cast<std::size_t>(seconds * Rate));
+  for (std::size_t i = 0; i < s.size() / 2; ++i) {
+    const double t = static_cast<double>(i) / Rate;
+    const auto v = static_cast<float>(amplitude * std::sin(2 * 3.14159265358979 * hz * t));
+    s[2 * i] = s[2 * i + 1] = v;
+  }
+  return s;
+}
+
+float Peak(const std::vector<float>& s, std::size_t from = 0) {
+  float peak = 0;
+  for (std::size_t i = from; i < s.size(); ++i) peak = std::max(peak, std::fabs(s[i]));
+  return peak;
+}
+
+TEST(MixFinisher, TenFullScaleVoicesTogetherComeOutBelowFullScale) {
+  // Ten voices at full scale, some in step with each other: peaks of nearly
+  // eight times full scale, over a quiet tune.
+  std::vector<float> mix = Sine(220, 0.1, 3.0);
+  for (int voice = 0; voice < 10; ++voice) {
+    const std::vector<float> v = Sine(55.0 * (1 + voice % 4), 1.0, 1.5);
+    for (std::size_t i = 0; i < v.size(); ++i) mix[i + 2 * Rate / 4] += v[i];
+  }
+  ASSERT_GT(Peak(mix), 7.5f);
+  MixFinisher finisher(Rate, 2);
+  Finish(finisher, mix);
+  EXPECT_LE(Peak(mix), 0.8913f) << "above -1 dBFS";
+  // Brought down, not silenced: the pile-up is still the loudest thing.
+  EXPECT_GE(Peak(mix), 0.8f);
+  // Once it is over, the tune comes back to its own level within a second.
+  const std::size_t tail = 2 * static_cast<std::size_t>(2.75 * Rate);
+  EXPECT_NEAR(Peak(mix, tail), 0.1f, 0.001f);
+}
+
+TEST(MixFinisher, ASignalBelowTheThresholdPassesUnchanged) {
+  std::vector<float> quiet = Sine(440, 0.70, 1.0);  // -3.1 dBFS, just below the threshold
+  for (std::size_t i = 0; i < quiet.size(); i += 7) quiet[i] *= -0.5f;  // rough edges
+  quiet.insert(quiet.end(), 4096, 0.0f);                                // and silence
+  std::vector<float> finished = quiet;
+  MixFinisher finisher(Rate, 2);
+  Finish(finisher, finished);
+  EXPECT_EQ(finished, quiet);
+}
+
+TEST(MixFinisher, ExtremeInputStaysFiniteAndBelowFullScale) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float max = std::numeric_limits<float>::max();
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  std::vector<float> mix = {nan,   0.3f,   inf,  -inf,  max,   -max,
+                            1e30f, -1e30f, tiny, -tiny, 40.0f, nan};
+  MixFinisher finisher(Rate, 2);
+  Finish(finisher, mix);
+  for (std::size_t i = 0; i < mix.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(std::isfinite(mix[i]));
+    EXPECT_LE(std::fabs(mix[i]), 0.8913f);
+  }
+  EXPECT_EQ(mix[0], 0.0f) << "NaN is silence";
+  EXPECT_GT(mix[2], 0.0f);
+  EXPECT_LT(mix[3], 0.0f);
+  // A second later everything is as before: nothing stuck.
+  std::vector<float> later = Sine(440, 0.4, 2.0);
+  const std::vector<float> expected(later.begin() + 2 * Rate, later.end());
+  Finish(finisher, later);
+  EXPECT_EQ(std::vector<float>(later.begin() + 2 * Rate, later.end()), expected);
+}
+
+TEST(MixFinisher, VolumeFollowsTheSquareOfItsShare) {
+  const std::pair<int, float> steps[] = {{100, 1.0f}, {90, 0.81f}, {50, 0.25f}, {10, 0.01f},
+                                         {0, 0.0f},   {150, 1.0f}, {-20, 0.0f}};
+  for (const auto& [percent, gain] : steps) EXPECT_FLOAT_EQ(VolumeGain(percent), gain) << percent;
+}
+
+TEST(MixFinisher, VolumeAndMuteStepsScaleTheMixWithoutAClick) {
+  MixFinisher finisher(Rate, 2);
+  // A steady level makes a click easy to see: any jump from one frame to
+  // the next.
+  auto run = [&](float level, double seconds, float* largest_jump) {
+    std::vector<float> s(2 * static_cast<std::size_t>(seconds * Rate), level);
+    Finish(finisher, s);
+    for (std::size_t i = 2; i < s.size(); ++i)
+      *largest_jump = std::max(*largest_jump, std::fabs(s[i] - s[i - 2]));
+    return s.back();
+  };
+  float jump = 0;
+  EXPECT_EQ(run(0.4f, 0.1, &jump), 0.4f);
+  finisher.SetGain(VolumeGain(50));
+  EXPECT_FLOAT_EQ(run(0.4f, 0.2, &jump), 0.1f);
+  finisher.SetGain(0.0f);  // muted
+  EXPECT_EQ(run(0.4f, 0.2, &jump), 0.0f);
+  finisher.SetGain(VolumeGain(50));  // unmuted
+  EXPECT_FLOAT_EQ(run(0.4f, 0.2, &jump), 0.1f);
+  // A glide of about 10 ms: the steps above come to at most 0.4 x 1/220 a frame.
+  EXPECT_LT(jump, 0.003f);
+  EXPECT_GT(jump, 0.0f);
+}
+
+TEST_F(SdlAudio, TheMixersVolumeAndMuteAreKept) {
+  SdlMixer mixer;
+  ASSERT_TRUE(mixer.ready());
+  EXPECT_EQ(mixer.volume(), 100);
+  EXPECT_FALSE(mixer.muted());
+  mixer.SetVolume(130);
+  EXPECT_EQ(mixer.volume(), 100);
+  mixer.SetVolume(-5);
+  EXPECT_EQ(mixer.volume(), 0);
+  mixer.SetVolume(70);
+  mixer.SetMuted(true);
+  mixer.SetMuted(true);
+  EXPECT_TRUE(mixer.muted());
+  mixer.SetMuted(false);
+  EXPECT_EQ(mixer.volume(), 70) << "unmuting brings the volume back";
+  // The mixer adds in floating point, so a pile-up reaches the finisher whole.
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  EXPECT_EQ(format, AUDIO_F32SYS);
 }
 
 // ---- joystick ------------------------------------------------------------
