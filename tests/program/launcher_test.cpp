@@ -74,6 +74,7 @@ TEST_F(Launcher, FirstRunMakesThePlayersFolderAndLaterRunsKeepIt) {
 
   // A best score and a tune of the player's own survive the next run.
   WriteAll(folder / "data" / "ranking.pkm", "4321\r\n");
+  fs::remove(folder / "pakumo_game.mid");
   WriteAll(folder / "pakumo_game.mid", "mine");
   r = Shell(env + Quote(launcher.string()));
   ASSERT_EQ(r.status, 0) << r.out;
@@ -85,6 +86,96 @@ TEST_F(Launcher, FirstRunMakesThePlayersFolderAndLaterRunsKeepIt) {
   r = Shell(env + Quote(launcher.string()));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(ReadAll(folder / "pakumo_title.mid"), ReadAll(Tunes / "pakumo_title.mid"));
+}
+
+// What is at a tune's place in the player's folder before a run, and whether
+// the launcher links it to the installed tune (or leaves it as it is).
+struct TunePlaceCase {
+  const char* name;
+  const char* before;  // shell commands run in the player's folder, with $OTHER an old install
+  bool linked;         // afterwards a link to the installed tune; else untouched
+};
+
+void PrintTo(const TunePlaceCase& c, std::ostream* os) {
+  *os << c.before << (c.linked ? " -> linked" : " -> untouched");
+}
+
+class LauncherTunes : public Launcher, public ::testing::WithParamInterface<TunePlaceCase> {};
+
+TEST_P(LauncherTunes, LinksTheInstalledTuneUnlessThePlayerPutOneThere) {
+  const fs::path launcher = FakeInstall();
+  const fs::path installed =
+      fs::canonical(launcher.parent_path().parent_path() / "share" / "pakumo" / "pakumo_game.mid");
+  const fs::path folder = root_ / "home dir" / ".local" / "share" / "pakumo";
+  const fs::path other = root_ / "old install" / "share" / "pakumo";
+  fs::create_directories(folder);
+  fs::create_directories(other);
+  fs::copy_file(Tunes / "pakumo_game.mid", other / "pakumo_game.mid");
+  const std::string env = "env -u XDG_DATA_HOME HOME=" + Quote(Home()) + " ";
+  RunResult r = Shell("cd " + Quote(folder.string()) + " && OTHER=" + Quote(other.string()) +
+                      " && " + GetParam().before);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const fs::path tune = folder / "pakumo_game.mid";
+  const auto status_before = fs::symlink_status(tune).type();
+  const std::string link_before = fs::is_symlink(tune) ? fs::read_symlink(tune).string() : "";
+  const std::string text_before = fs::is_regular_file(tune) ? ReadAll(tune) : "";
+
+  r = Shell(env + Quote(launcher.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, folder.string() + "\n") << "one line, the game's folder, and no complaint";
+  if (GetParam().linked) {
+    ASSERT_TRUE(fs::is_symlink(tune));
+    EXPECT_EQ(fs::read_symlink(tune), installed);
+  } else {
+    EXPECT_EQ(fs::symlink_status(tune).type(), status_before);
+    if (fs::is_symlink(tune)) {
+      EXPECT_EQ(fs::read_symlink(tune).string(), link_before);
+    } else if (fs::is_regular_file(tune)) {
+      EXPECT_EQ(ReadAll(tune), text_before);
+    }
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "pakumo_game.mid.new")));
+  EXPECT_TRUE(fs::is_symlink(folder / "pakumo_title.mid")) << "the other tune is linked as ever";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LauncherTunes,
+    ::testing::Values(
+        TunePlaceCase{"nothing", "true", true},
+        TunePlaceCase{"copy_of_the_games_tune", "cp \"$OTHER/pakumo_game.mid\" .", true},
+        TunePlaceCase{"link_to_another_install", "ln -s \"$OTHER/pakumo_game.mid\" .", true},
+        TunePlaceCase{"link_to_a_removed_install",
+                      "ln -s \"$OTHER/pakumo_game.mid\" . && rm \"$OTHER/pakumo_game.mid\"", true},
+        TunePlaceCase{"players_own_file", "printf 'MThd mine' > pakumo_game.mid", false},
+        TunePlaceCase{"players_own_link",
+                      "printf 'MThd' > ../my.mid && ln -s ../my.mid pakumo_game.mid", false},
+        TunePlaceCase{"a_folder", "mkdir pakumo_game.mid", false}),
+    [](const ::testing::TestParamInfo<TunePlaceCase>& p) { return std::string(p.param.name); });
+
+TEST_F(Launcher, AnUpdatedTuneReachesThePlayer) {
+  const fs::path launcher = FakeInstall();
+  const std::string env = "env -u XDG_DATA_HOME HOME=" + Quote(Home()) + " ";
+  const fs::path folder = root_ / "home dir" / ".local" / "share" / "pakumo";
+  ASSERT_EQ(Shell(env + Quote(launcher.string())).status, 0);
+  // A new version of the game installs a new tune over the old one.
+  WriteAll(launcher.parent_path().parent_path() / "share" / "pakumo" / "pakumo_game.mid",
+           "MThd a newer tune");
+  ASSERT_EQ(Shell(env + Quote(launcher.string())).status, 0);
+  EXPECT_EQ(ReadAll(folder / "pakumo_game.mid"), "MThd a newer tune");
+}
+
+// The launcher knows a copy of the game's own tune by its checksum; the list
+// must hold the tunes of this version, so that the next version can tell an
+// old copy from a tune of the player's own.
+TEST(LauncherKnownTunes, HoldTheChecksumsOfTheCurrentTunes) {
+  const std::string script = ReadAll(fs::path(PAKUMO_SOURCE_DIR) / "packaging" / "pakumo.sh.in");
+  for (const char* tune : {"pakumo_title.mid", "pakumo_game.mid"}) {
+    const RunResult r = Shell("sha256sum < " + Quote((Tunes / tune).string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string sum = r.out.substr(0, 64);
+    EXPECT_NE(script.find("\n" + sum + "\n"), std::string::npos)
+        << tune << "'s checksum " << sum << " is missing from packaging/pakumo.sh.in";
+  }
 }
 
 struct DataHomeCase {
