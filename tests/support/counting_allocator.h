@@ -4,36 +4,14 @@
 // delete is replaced, so memory never passes between a counted and an
 // uncounted allocator (the sanitizers would call that a mismatch).
 //
-// Include it from exactly one source file of a test program.
+// Include it from exactly one source file of a test program; others read the
+// count through support/allocation_counter.h.
 #pragma once
 
-#include <array>
 #include <cstdlib>
 #include <new>
 
-namespace pakumo::testing {
-
-struct AllocationCounter {
-  bool counting = false;
-  long count = 0;
-  std::array<std::size_t, 8> first_sizes{};
-
-  void Start() {
-    count = 0;
-    counting = true;
-  }
-  void Stop() { counting = false; }
-  void Note(std::size_t size) {
-    if (!counting) return;
-    if (count < static_cast<long>(first_sizes.size()))
-      first_sizes[static_cast<std::size_t>(count)] = size;
-    ++count;
-  }
-};
-
-inline AllocationCounter allocations;
-
-}  // namespace pakumo::testing
+#include "support/allocation_counter.h"
 
 namespace pakumo::testing::allocator {
 
