@@ -40,6 +40,7 @@ int RunInWindow(const Options& o) {
   // asked for this once is not.
   Settings changed = kept;
   if (result.fullscreen != window.fullscreen) changed.fullscreen = result.fullscreen;
+  if (result.scale != 0) changed.scale = result.scale;  // the player resized the window
   changed.volume = result.volume;
   changed.muted = result.muted;
   // The file is made on the first run, so the player finds it to edit, and

@@ -124,6 +124,22 @@ TEST_F(RealWindow, TheCommandLineWinsOverTheSettingsForOneRun) {
   EXPECT_EQ(Setting(dir_, "key.eat"), "Z");
 }
 
+// A window the player made bigger opens that big next time: the largest
+// whole scale its size holds is kept.
+TEST_F(RealWindow, AWindowThePlayerResizedKeepsItsScale) {
+  WriteSettings(dir_, "fullscreen = no\nscale = 1\n");
+  Replay("r.txt", {{60, 0}});
+  const RunResult r = RunScript(
+      "\"$game\" --replay r.txt 2>err.txt &\n"
+      "pid=$!\n"
+      "find_window || exit 3\n"
+      "sleep 1; xdotool windowsize \"$wid\" 1000 900\n"
+      "wait $pid\n");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+  EXPECT_EQ(Setting(dir_, "scale"), "2") << "1000 x 900 holds 800 x 880";
+  EXPECT_EQ(Setting(dir_, "fullscreen"), "no");
+}
+
 // A damaged settings file: one line for each bad line, naming the file and
 // the line, and the game plays on with the defaults for what was bad.
 TEST_F(RealWindow, ABadSettingsFileIsToldAndTheGamePlays) {

@@ -67,7 +67,11 @@ class MainLoop {
   }
 
   void Run();
-  WindowResult result() const { return {window_.fullscreen(), mixer_.volume(), mixer_.muted()}; }
+  WindowResult result() const {
+    const int sized = window_.ScaleOfItsSize();
+    return {window_.fullscreen(), mixer_.volume(), mixer_.muted(),
+            sized != window_.scale() ? sized : 0};
+  }
 
  private:
   void Handle(const SDL_Event& event);

@@ -26,6 +26,7 @@ struct WindowResult {
   bool fullscreen = true;
   int volume = 100;
   bool muted = false;
+  int scale = 0;  // the scale of the window's size when the player resized it; else 0
 };
 
 // Returns the process exit status: 0 after the window closed, 1 when there

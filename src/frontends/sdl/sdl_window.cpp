@@ -162,6 +162,15 @@ void SdlWindow::ToggleFullscreen() {
   Redraw();
 }
 
+int SdlWindow::ScaleOfItsSize() const {
+  if (window_ == nullptr || fullscreen_ ||
+      (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0)
+    return 0;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return std::max(1, std::min(w / SurfaceWidth, h / SurfaceHeight));
+}
+
 void SdlWindow::Refit() {
   if (renderer_ == nullptr) return;
   int w = 0, h = 0;

@@ -57,6 +57,12 @@ class SdlWindow {
   // F11 or Alt+Enter: between full-screen and the window.
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
+  // The whole-number scale the window opened with (or was given back on
+  // leaving full-screen).
+  int scale() const { return scale_; }
+  // The largest whole scale the window's size holds now (at least 1), as the
+  // player may have resized it; 0 while full-screen.
+  int ScaleOfItsSize() const;
   // The next Present also reads back the picture as it reached the window
   // (the letterboxed area, in the window's own pixels) into a PNG file.
   void CaptureNextPresent(std::string path) { capture_path_ = std::move(path); }
