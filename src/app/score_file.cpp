@@ -1,6 +1,5 @@
 #include "app/score_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+
+#include "app/atomic_file.h"
 
 namespace pakumo {
 namespace {
@@ -28,13 +28,6 @@ int DigitValue(char c, int base) {
   else if (c >= 'A' && c <= 'F')
     d = c - 'A' + 10;
   return d < base ? d : -1;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 bool IsFolder(const std::string& path) {
@@ -99,29 +92,6 @@ std::string FoundInstead(std::string_view token) {
   return text;
 }
 
-mode_t CurrentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The fallback when the folder takes no new files but the score file itself
 // may be written: the new line goes over the start of the old contents and
 // only then is the file cut to its length. A kill at any moment leaves a file
@@ -131,32 +101,11 @@ FileResult RewriteInPlace(const std::string& path, const char* line, std::size_t
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return FromErrno(errno, path);
   FileResult result;
-  if (!WriteAll(fd, line, length) || ::ftruncate(fd, static_cast<off_t>(length)) != 0 ||
+  if (!WriteAllBytes(fd, line, length) || ::ftruncate(fd, static_cast<off_t>(length)) != 0 ||
       ::fsync(fd) != 0)
     result = FromErrno(errno, path);
   if (::close(fd) != 0 && result.error == 0) result = FromErrno(errno, path);
   return result;
-}
-
-// A save killed between making its temporary file and renaming it leaves
-// that file behind. Those older than a minute are cleared away by the next
-// save; a younger one may belong to a save still under way.
-void RemoveStaleTemporaryFiles(const std::string& folder, const std::string& path) {
-  const std::string base = path.substr(path.find_last_of('/') + 1) + ".";
-  constexpr std::size_t RandomPart = 6;  // the XXXXXX of mkstemp
-  constexpr time_t MaxAge = 60;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const time_t now = ::time(nullptr);
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name(entry->d_name);
-    if (name.size() != base.size() + RandomPart || name.substr(0, base.size()) != base) continue;
-    const std::string stale = folder + "/" + std::string(name);
-    struct stat st {};
-    if (::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > MaxAge)
-      ::unlink(stale.c_str());
-  }
-  ::closedir(dir);
 }
 
 }  // namespace
@@ -283,35 +232,15 @@ FileResult WriteScoreFile(const std::string& path, std::int32_t value) {
   char line[16];
   const int length = std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(value));
 
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    const int err = errno;
-    // A folder that takes no new files can still hold a score file the user
-    // may write: save into that file rather than lose the score.
-    if (exists && S_ISREG(old.st_mode) && (err == EACCES || err == EPERM))
-      return RewriteInPlace(path, line, static_cast<std::size_t>(length));
-    return FromErrno(err, temp);
-  }
-
-  FileResult result;
-  if (!WriteAll(fd, line, static_cast<std::size_t>(length)) || ::fsync(fd) != 0)
-    result = FromErrno(errno, temp);
-  if (result.error == 0 && ::fchmod(fd, mode) != 0) result = FromErrno(errno, temp);
-  if (::close(fd) != 0 && result.error == 0) result = FromErrno(errno, temp);
-  if (result.error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-    result = FromErrno(errno, path);
-  if (result.error != 0) {
-    ::unlink(temp.c_str());
-    return result;
-  }
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  RemoveStaleTemporaryFiles(folder, path);
-  return {};
+  const ReplaceResult replaced =
+      ReplaceFile(path, std::string_view(line, static_cast<std::size_t>(length)), mode);
+  if (replaced.error == 0) return {};
+  // A folder that takes no new files can still hold a score file the user
+  // may write: save into that file rather than lose the score.
+  if (!replaced.temporary_made && exists && S_ISREG(old.st_mode) &&
+      (replaced.error == EACCES || replaced.error == EPERM))
+    return RewriteInPlace(path, line, static_cast<std::size_t>(length));
+  return FromErrno(replaced.error, path);
 }
 
 FileResult DeleteFileAt(const std::string& path) {
