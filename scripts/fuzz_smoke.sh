@@ -16,17 +16,39 @@ cmake --build --preset fuzz
 
 build=build/fuzz
 mkdir -p "$build/findings"
-for target in score_file_fuzz settings_fuzz replay_file_fuzz midi_file_fuzz sound_font_fuzz; do
-  corpus="$build/corpus/$target"
+targets=(score_file_fuzz settings_fuzz replay_file_fuzz midi_file_fuzz sound_font_fuzz)
+# Each target runs on one core, so as many run at once as there are cores;
+# each still gets its full time.
+cores=$(nproc 2>/dev/null || echo 1)
+
+# fuzz_one TARGET: runs it; its exit status goes to build/fuzz/TARGET.status.
+fuzz_one() {
+  local target=$1 status=0
+  local corpus="$build/corpus/$target"
   mkdir -p "$corpus"
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$build/findings/$target-" "$corpus" "fuzz/corpus/$target" \
+    >"$build/$target.log" 2>&1 || status=$?
+  echo "$status" >"$build/$target.status"
+}
+
+echo "fuzz: ${targets[*]}, ${seconds}s each, $cores at a time"
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n || true; done
+  fuzz_one "$target" &
+done
+wait
+
+failed=0
+for target in "${targets[@]}"; do
   log="$build/$target.log"
-  echo "fuzz: $target for ${seconds}s"
-  if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-      -artifact_prefix="$build/findings/$target-" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
+  if [ "$(cat "$build/$target.status" 2>/dev/null)" != 0 ]; then
     tail -n 40 "$log"
     echo "fuzz: $target found a fault; the input is in $build/findings" >&2
-    exit 1
+    failed=1
+    continue
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   echo "fuzz: $target ran ${runs:-?} inputs, no finding"
 done
+exit "$failed"
