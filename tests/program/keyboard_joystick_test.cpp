@@ -52,9 +52,10 @@ TEST(KeyboardAndJoystick, UnpluggingTheStickMidGameLeavesTheKeyboardWorking) {
     const std::string asan_options =
         (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string()) +
         "detect_leaks=0";
-    const RunResult r = Shell(XvfbRun() + "env " + Inner +
-                              "=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" + Quote(asan_options) + " " +
-                              Quote(self) + " --gtest_filter=KeyboardAndJoystick.*");
+    const RunResult r =
+        RunUnderXvfb(std::string("env ") + Inner +
+                     "=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" + Quote(asan_options) + " " +
+                     Quote(self) + " --gtest_filter=KeyboardAndJoystick.*");
     EXPECT_EQ(r.status, 0) << r.out;
     return;
   }

@@ -53,7 +53,7 @@ TEST_P(WaylandWindow, AShortReplayRunsToItsEnd) {
       "kill $compositor; wait $compositor 2>/dev/null\n"
       "exit $status\n";
   WriteAll(dir_ / "run.sh", script);
-  const RunResult run = Shell(XvfbRun() + "sh " + Quote((dir_ / "run.sh").string()));
+  const RunResult run = RunUnderXvfb("sh " + Quote((dir_ / "run.sh").string()));
   ASSERT_EQ(run.status, 0) << (run.status == 124 ? "the game never finished the replay\n" : "")
                            << run.out;
   EXPECT_EQ(ReadAll(dir_ / "recorded.txt"), "pakumo-replay 1\n40 00\n") << run.out;

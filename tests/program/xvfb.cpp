@@ -122,7 +122,7 @@ void RealWindow::SetUp() {
 
 RunResult RealWindow::RunScript(const std::string& body, const char* audio_driver) {
   WriteAll(dir_ / "run.sh", Prelude(dir_, audio_driver) + body);
-  return Shell(XvfbRun() + "sh " + Quote((dir_ / "run.sh").string()));
+  return RunUnderXvfb("sh " + Quote((dir_ / "run.sh").string()));
 }
 
 void RealWindow::ExpectShown(const std::string& headless, long tick, int scale) {

@@ -47,6 +47,23 @@ inline std::string XvfbRun() {
          " --server-args='-screen 0 1280x1024x24 -nolisten tcp' ";
 }
 
+// Runs a shell command under XvfbRun. The command starts only once the
+// server answers; a server that never does (seen now and then while many
+// tests start servers at once) is given up and another one started, up to
+// three times, so that a test fails for what the game did, not for the
+// virtual display.
+inline RunResult RunUnderXvfb(const std::string& command) {
+  constexpr int NoDisplay = 97;
+  const std::string checked = "xdotool getdisplaygeometry >/dev/null 2>&1 || exit " +
+                              std::to_string(NoDisplay) + "\n" + command;
+  RunResult r;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    r = Shell(XvfbRun() + "sh -c " + Quote(checked));
+    if (r.status != NoDisplay) break;
+  }
+  return r;
+}
+
 inline void WriteAll(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
