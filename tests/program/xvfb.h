@@ -40,18 +40,21 @@ inline std::string MissingXTools() {
 }
 
 // xvfb-run with a 1280 x 1024 screen. Each test process starts looking for a
-// free display at its own number, so parallel tests don't race for one.
+// free display at its own number, so parallel tests don't race for one. The
+// server never resets (-noreset): by default it starts over whenever its last
+// client leaves, and a client connecting in that moment is refused, which
+// happens when SDL opens the display to see whether it is there, closes it
+// and opens it again.
 inline std::string XvfbRun() {
   return "timeout 180 xvfb-run --auto-servernum --server-num=" +
          std::to_string(90 + getpid() % 800) +
-         " --server-args='-screen 0 1280x1024x24 -nolisten tcp' ";
+         " --server-args='-screen 0 1280x1024x24 -nolisten tcp -noreset' ";
 }
 
 // Runs a shell command under XvfbRun. The command starts only once the
-// server answers; a server that never does (seen now and then while many
-// tests start servers at once) is given up and another one started, up to
-// three times, so that a test fails for what the game did, not for the
-// virtual display.
+// server answers; a server that never does is given up and another one
+// started, up to three times, so that a test fails for what the game did,
+// not for the virtual display.
 inline RunResult RunUnderXvfb(const std::string& command) {
   constexpr int NoDisplay = 97;
   const std::string checked = "xdotool getdisplaygeometry >/dev/null 2>&1 || exit " +
