@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -13,21 +12,11 @@ namespace pakumo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Quote;
 using testing::ReadAll;
 using testing::RunResult;
 using testing::Shell;
-
-void WriteAll(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-// Single quotes for the shell, whatever the text holds.
-std::string Quote(const std::string& text) {
-  std::string q = "'";
-  for (const char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testing::WriteAll;
 
 const fs::path BuildDir = fs::path(PAKUMO_BINARY).parent_path();
 const fs::path Tunes = fs::path(PAKUMO_SOURCE_DIR) / "assets" / "music";

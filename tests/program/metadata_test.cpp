@@ -18,6 +18,7 @@ namespace pakumo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Quote;
 using testing::ReadAll;
 using testing::RunResult;
 using testing::Shell;
@@ -29,13 +30,6 @@ constexpr const char* DesktopFile = "share/applications/io.github.pakumo.Pakumo.
 constexpr const char* MetainfoFile = "share/metainfo/io.github.pakumo.Pakumo.metainfo.xml";
 constexpr const char* ManPage = "share/man/man6/pakumo.6";
 constexpr const char* DocDir = "share/doc/pakumo";
-
-// Single quotes for the shell, whatever the text holds.
-std::string Quote(const std::string& text) {
-  std::string q = "'";
-  for (const char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 bool HasProgram(const std::string& program) {
   return Shell("command -v " + program + " >/dev/null").status == 0;

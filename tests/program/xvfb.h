@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,11 @@
 namespace pakumo::window_test {
 
 namespace fs = std::filesystem;
+using pakumo::testing::Quote;
 using pakumo::testing::ReadAll;
 using pakumo::testing::RunResult;
 using pakumo::testing::Shell;
-
-inline std::string Quote(const std::string& text) {
-  std::string q = "'";
-  for (const char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using pakumo::testing::WriteAll;
 
 inline bool HaveCommand(const char* name) {
   return Shell(std::string("command -v ") + name + " >/dev/null").status == 0;
@@ -65,11 +60,6 @@ inline RunResult RunUnderXvfb(const std::string& command) {
     if (r.status != NoDisplay) break;
   }
   return r;
-}
-
-inline void WriteAll(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
 }
 
 struct Picture {

@@ -1,6 +1,6 @@
-// What tests that touch files and programs share: a file's whole contents, a
-// shell command's output, and a scratch folder of their own that is gone again
-// at the end of its scope, whatever check failed on the way.
+// What tests that touch files and programs share: a file's whole contents,
+// read and written, a shell command's output, quoting for the shell, and a scratch folder of their
+// own that is gone again at the end of its scope, whatever check failed on the way.
 #pragma once
 
 #include <stdlib.h>
@@ -25,6 +25,19 @@ inline std::string ReadAll(const std::filesystem::path& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+// Writes `text` as the whole file, byte for byte.
+inline void WriteAll(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// Single quotes for the shell, whatever the text holds.
+inline std::string Quote(const std::string& text) {
+  std::string q = "'";
+  for (const char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
 }
 
 struct RunResult {
