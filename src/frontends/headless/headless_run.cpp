@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "app/session.h"
+#include "app/trace_writer.h"
 #include "engine/png_file.h"
 #include "engine/replay_file.h"
 #include "frontends/headless/headless_port.h"
-#include "frontends/headless/trace_writer.h"
 #include "game/assets/assets.h"
 
 namespace pakumo {

@@ -1,7 +1,7 @@
 // The trace's line for one tick: the input, the seed, every state field at
 // its own width and signedness, and the tick's calls as the call log wrote
 // them down.
-#include "frontends/headless/trace_writer.h"
+#include "app/trace_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontends/headless/trace_writer.h"
+#include "app/trace_writer.h"
 
 #include <type_traits>
 
