@@ -12,7 +12,7 @@ namespace pakumo {
 namespace {
 
 // Facing and jump take-off run in every scene.
-void TickPrologue(Game& g) {
+void TurnAndTakeOff(Game& g) {
   GameState& s = g.s;
   if (g.Held(InputLeft)) s.FacingLeft = 1;
   if (g.Held(InputRight)) s.FacingLeft = 0;
@@ -24,7 +24,7 @@ void TickPrologue(Game& g) {
 }
 
 // The stage's end leads to the results once the shutter has run.
-void StageToResults(GameState& s) {
+void GoToResults(GameState& s) {
   if (s.Transition != TransitionNone) return;
   if (s.Scene == SceneClear || s.Scene == SceneGameOver) s.SceneTick = 0;
   if (s.Scene == SceneClear) s.Scene = SceneClearResults;
@@ -32,7 +32,7 @@ void StageToResults(GameState& s) {
 }
 
 // The results are left by the eat button or after 101 ticks.
-void ResultsLeaveTest(Game& g) {
+void LeaveResults(Game& g) {
   GameState& s = g.s;
   if (!g.Held(InputButton1) && s.SceneTick <= 100) return;
   PlaySound(g, SoundShutter);
@@ -49,7 +49,7 @@ void ResultsLeaveTest(Game& g) {
 }
 
 // Once no transition runs, the title tune starts and the title follows.
-void TitleTuneStep(Game& g) {
+void GoToTitle(Game& g) {
   StartTune(g, TitleTuneFile);
   g.s.Scene = SceneTitle;
 }
@@ -58,19 +58,19 @@ void TitleTuneStep(Game& g) {
 
 void RunTick(Game& g) {
   GameState& s = g.s;
-  TickPrologue(g);
-  if (s.Scene == SceneTitle) TitleBlock(g);
-  if (s.Scene == SceneStart && s.Transition == TransitionNone) StartStep(g);
-  if (s.Scene == ScenePlay) PlayFrame(g);
-  StageToResults(s);
+  TurnAndTakeOff(g);
+  if (s.Scene == SceneTitle) RunTitle(g);
+  if (s.Scene == SceneStart && s.Transition == TransitionNone) StartStage(g);
+  if (s.Scene == ScenePlay) RunStage(g);
+  GoToResults(s);
   if (s.Scene == SceneClearResults || s.Scene == SceneGameOverResults) {
-    ResultsBlock(g);
-    ResultsLeaveTest(g);
+    RunResults(g);
+    LeaveResults(g);
   }
   if (s.Scene == SceneToEnding && s.Transition == TransitionNone) s.Scene = SceneEnding;
-  if (s.Scene == SceneEnding) EndingTick(g);
-  if (s.Scene == SceneToTitle && s.Transition == TransitionNone) TitleTuneStep(g);
-  TransitionOverlay(g);
+  if (s.Scene == SceneEnding) RunEnding(g);
+  if (s.Scene == SceneToTitle && s.Transition == TransitionNone) GoToTitle(g);
+  RunTransition(g);
 }
 
 }  // namespace pakumo

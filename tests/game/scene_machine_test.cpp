@@ -95,7 +95,7 @@ TEST_F(SceneMachine, LeftAndRightTogetherFaceRight) {
   EXPECT_EQ(g_.s.FacingLeft, 0);
 }
 
-// A stage ended by hand: the shutter, the results and their leave test.
+// A stage ended by hand: the shutter, the results and leaving them.
 TEST_F(SceneMachine, ClearLeadsThroughShutterResultsAndEndingBackToTitle) {
   Tick();
   Tick(InputButton1);

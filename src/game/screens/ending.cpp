@@ -33,7 +33,7 @@ void LeaveEnding(GameState& s) {
 
 }  // namespace
 
-void EndingTick(Game& g) {
+void RunEnding(Game& g) {
   GameState& s = g.s;
   g.surface.Fill(colours::White);
   // The camera: drawn before this tick's changes, so it follows one tick late.

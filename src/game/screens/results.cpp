@@ -44,7 +44,7 @@ void DrawResultsBackdrop(Game& g) {
 
 // No fill: the shutter's last step left the lime background, heading and
 // score row, and this draws them again with the best score below.
-void ResultsBlock(Game& g) {
+void RunResults(Game& g) {
   Add(g.s.SceneTick, 1);
   g.Draw(PicResultHeadings, HeadingPattern(g.s), 94, 50);
   ScoreRow(g);

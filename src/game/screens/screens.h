@@ -6,19 +6,19 @@
 namespace pakumo {
 
 // title
-void TitleBlock(Game& g);
-void StartStep(Game& g);
+void RunTitle(Game& g);
+void StartStage(Game& g);
 
 // results
-void ResultsBlock(Game& g);         // the results tick (without the leave test)
+void RunResults(Game& g);           // the results tick (LeaveResults follows it)
 void DrawResultsBackdrop(Game& g);  // heading and score row
 
 // transitions: the overlay at the end of every tick
-void TransitionOverlay(Game& g);
-void ShutterTransitionStep(Game& g);
-void IrisTransitionStep(Game& g);
+void RunTransition(Game& g);
+void RunShutter(Game& g);
+void RunIris(Game& g);
 
 // ending
-void EndingTick(Game& g);
+void RunEnding(Game& g);
 
 }  // namespace pakumo

@@ -9,7 +9,7 @@ namespace pakumo {
 // clock has wrapped negative) is outside the one-pattern picture and hides it.
 static int PromptPattern(std::int32_t clock) { return Mod(Div(clock, 10), 2); }
 
-void TitleBlock(Game& g) {
+void RunTitle(Game& g) {
   GameState& s = g.s;
   Add(s.SceneTick, 1);
   g.surface.Fill(colours::Lime);
@@ -26,7 +26,7 @@ void TitleBlock(Game& g) {
 }
 
 // Runs on the first tick after the iris: the game tune and the stage begin.
-void StartStep(Game& g) {
+void StartStage(Game& g) {
   GameState& s = g.s;
   StartTune(g, GameTuneFile);
   s.JumpSpeed = 0;  // a jump taken on the title lands at once on the stage

@@ -72,7 +72,7 @@ void IrisEllipse(Game& g, int t) {
 
 }  // namespace
 
-void ShutterTransitionStep(Game& g) {
+void RunShutter(Game& g) {
   GameState& s = g.s;
   Add(s.TransitionTick, 1);
   const int t = s.TransitionTick;
@@ -91,7 +91,7 @@ void ShutterTransitionStep(Game& g) {
   }
 }
 
-void IrisTransitionStep(Game& g) {
+void RunIris(Game& g) {
   GameState& s = g.s;
   Add(s.TransitionTick, 1);
   const int t = s.TransitionTick;
@@ -104,11 +104,11 @@ void IrisTransitionStep(Game& g) {
   g.Draw(PicPacken, 0, s.PlayerX, s.PlayerY);
 }
 
-void TransitionOverlay(Game& g) {
+void RunTransition(Game& g) {
   if (g.s.Transition == TransitionShutter) {
-    ShutterTransitionStep(g);
+    RunShutter(g);
   } else if (g.s.Transition == TransitionIris) {
-    IrisTransitionStep(g);
+    RunIris(g);
   }
 }
 

@@ -137,7 +137,7 @@ void DrawLivesIcons(Game& g) {
   for (int i = 1; i <= s.Lives; ++i) g.Draw(PicLives, beat, 280 + 30 * i, 410);
 }
 
-void CollisionPass(Game& g) {
+void ResolveCollisions(Game& g) {
   GameState& s = g.s;
   const bool eating = InEatingPose(s);
   // Neither bonus looks at its flight flag: position alone decides.
@@ -158,7 +158,7 @@ void DrawStuckFruit(Game& g) {
 
 // Both tested every frame, independently: a clear and a game over in the
 // same frame add both bonuses and end as a game over.
-void StageEndRules(Game& g) {
+void EndStageIfOver(Game& g) {
   const GameState& s = g.s;
   if (s.SceneTick > LastStageTick) {
     EndStage(g, SceneClear, Add32(Mul32(s.Lives, 10000), Mul32(s.StaminaMax, 50)));

@@ -1,5 +1,5 @@
-// One frame of a stage: thirteen steps in a fixed order. The tick prologue
-// (input, facing, jump take-off) has already run.
+// One frame of a stage: thirteen steps in a fixed order. TurnAndTakeOff
+// (facing, jump take-off) has already run in this tick.
 #include "game/stage/play_frame.h"
 
 #include "game/core/catalogue.h"
@@ -7,22 +7,22 @@
 
 namespace pakumo {
 
-void PlayFrame(Game& g) {
+void RunStage(Game& g) {
   // The backdrop is 400 x 400, so the strip under it stays white.
   g.surface.Fill(colours::White);
   g.Draw(PicBackground, 0, 0, 0);
   Add(g.s.SceneTick, 1);
   AgeStuckFruit(g);
-  StaminaUpkeep(g);
+  UpdateStamina(g);
   DrawStaminaBar(g);
   DrawFrameRateText(g);
   DrawLivesIcons(g);
-  StageTimelineTick(g);
-  PlayerStep(g);
-  CollisionPass(g);
+  RunTimeline(g);
+  MovePlayer(g);
+  ResolveCollisions(g);
   DrawPlayer(g);
   DrawStuckFruit(g);
-  StageEndRules(g);
+  EndStageIfOver(g);
 }
 
 }  // namespace pakumo

@@ -6,22 +6,22 @@
 namespace pakumo {
 
 // The whole play frame (run while Scene is ScenePlay).
-void PlayFrame(Game& g);
+void RunStage(Game& g);
 
 // player
-void StaminaUpkeep(Game& g);
+void UpdateStamina(Game& g);
 void DrawStaminaBar(Game& g);
-void PlayerStep(Game& g);
+void MovePlayer(Game& g);
 void DrawPlayer(Game& g);
 
 // timeline
-void StageTimelineTick(Game& g);
+void RunTimeline(Game& g);
 
 // collisions
 void AgeStuckFruit(Game& g);
 void DrawLivesIcons(Game& g);
-void CollisionPass(Game& g);
+void ResolveCollisions(Game& g);
 void DrawStuckFruit(Game& g);
-void StageEndRules(Game& g);
+void EndStageIfOver(Game& g);
 
 }  // namespace pakumo

@@ -102,7 +102,7 @@ void WrapAround(GameState& s) {
 
 }  // namespace
 
-void StaminaUpkeep(Game& g) {
+void UpdateStamina(Game& g) {
   GameState& s = g.s;
   Add(s.Stamina, 2);
   Add(s.Stamina, -Div(s.StuckCount, 2));
@@ -123,7 +123,7 @@ void DrawStaminaBar(Game& g) {
   for (int x = capacity; x >= stamina + 1; --x) g.Draw(PicStaminaBar, BarEmpty, x, BarY);
 }
 
-void PlayerStep(Game& g) {
+void MovePlayer(Game& g) {
   GameState& s = g.s;
   EndExhaustion(s);
   EatButton(g);

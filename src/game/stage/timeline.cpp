@@ -296,7 +296,7 @@ void BonusItemTick(Game& g, bool starts, std::int16_t& x, std::int16_t& y, std::
 
 }  // namespace
 
-void StageTimelineTick(Game& g) {
+void RunTimeline(Game& g) {
   const int t = g.s.SceneTick;
   if (t <= 1119) RainPhase(g, t);
   if (t >= FormationStart && t <= 2399) FormationPhase(g, t);

@@ -29,7 +29,7 @@ class Ending : public ScreensTest {
   void RunTo(int t) {
     while (g_.s.SceneTick < t) {
       rec_.Clear();
-      EndingTick(g_);
+      RunEnding(g_);
     }
   }
 };

@@ -85,7 +85,7 @@ TEST_F(Results, HeadingFollowsTheScene) {
     ASSERT_FALSE(rec_.Draws().empty());
     EXPECT_EQ(rec_.Draws().front(), c.heading);
     rec_.Clear();
-    ResultsBlock(g_);
+    RunResults(g_);
     ASSERT_FALSE(rec_.Draws().empty());
     EXPECT_EQ(rec_.Draws().front(), c.heading);
   }
@@ -97,7 +97,7 @@ TEST_F(Results, TickDrawsHeadingScoreAndBestWithoutFill) {
   g_.s.Score = 120;
   g_.s.HighScore = 4000;
   g_.s.SceneTick = 0;
-  ResultsBlock(g_);
+  RunResults(g_);
   EXPECT_THAT(
       rec_.Draws(),
       ElementsAre(R"(["pic",6,1,94,50])",                             // heading
@@ -189,7 +189,7 @@ TEST_F(Results, DigitsOnScreen) {
     g_.s.Scene = SceneClearResults;
     g_.s.Score = c.score;
     g_.s.HighScore = 31;
-    ResultsBlock(g_);
+    RunResults(g_);
     EXPECT_TRUE(Area(30, 150, 150, 170, PatternColour(PicScoreLabels, 0)));
     EXPECT_TRUE(Area(30, 280, 150, 300, PatternColour(PicScoreLabels, 1)));
     EXPECT_TRUE(Area(94, 50, 307, 80, PatternColour(PicResultHeadings, 0)));

@@ -29,7 +29,7 @@ const std::string HiddenBelowZero = R"(["pic",10,-1,0,250])";
 TEST_F(Title, DrawsOverALimeFillAndCountsItsClock) {
   g_.s.Scene = SceneTitle;
   g_.s.SceneTick = 4;
-  TitleBlock(g_);
+  RunTitle(g_);
   EXPECT_EQ(rec_.Draws(), (Calls{Lime, TitlePic, Shown}));
   EXPECT_EQ(g_.s.SceneTick, 5);
   EXPECT_EQ(g_.s.Scene, SceneTitle);
@@ -41,7 +41,7 @@ TEST_F(Title, DrawsOverALimeFillAndCountsItsClock) {
 // 16-bit and the quotient truncates toward zero, so -9..9 is one stretch.
 TEST_F(Title, PromptBlinksByTheTruncatedTenth) {
   const struct {
-    std::int16_t clock;  // SceneTick as the block reads it
+    std::int16_t clock;  // SceneTick as RunTitle reads it
     const std::string& prompt;
   } cases[] = {{1, Shown},
                {9, Shown},
@@ -65,7 +65,7 @@ TEST_F(Title, PromptBlinksByTheTruncatedTenth) {
     SCOPED_TRACE("clock " + std::to_string(c.clock));
     rec_.Clear();
     g_.s.SceneTick = static_cast<std::int16_t>(c.clock - 1);
-    TitleBlock(g_);
+    RunTitle(g_);
     const Calls draws = rec_.Draws();
     ASSERT_EQ(draws.size(), 3u);
     EXPECT_EQ(draws[2], c.prompt);
@@ -75,8 +75,8 @@ TEST_F(Title, PromptBlinksByTheTruncatedTenth) {
 TEST_F(Title, ClockWrapsAndTheStretchAroundZeroLasts19Ticks) {
   g_.s.Scene = SceneTitle;
   g_.s.SceneTick = 32766;
-  TitleBlock(g_);
-  TitleBlock(g_);
+  RunTitle(g_);
+  RunTitle(g_);
   EXPECT_EQ(g_.s.SceneTick, -32768);
 
   // From -29 to 29: the lengths of the visible and hidden runs.
@@ -85,7 +85,7 @@ TEST_F(Title, ClockWrapsAndTheStretchAroundZeroLasts19Ticks) {
   bool last_visible = false;
   for (int i = 0; i < 59; ++i) {
     rec_.Clear();
-    TitleBlock(g_);
+    RunTitle(g_);
     const bool visible = rec_.Draws().back() == Shown;
     if (runs.empty() || visible != last_visible) runs.push_back(0);
     ++runs.back();
@@ -100,7 +100,7 @@ TEST_F(Title, EatButtonStartsTheIris) {
   g_.s.SceneTick = 47;
   g_.s.TransitionTick = 33;
   g_.input = InputButton1;
-  TitleBlock(g_);
+  RunTitle(g_);
   EXPECT_EQ(rec_.Draws(), (Calls{Lime, TitlePic, Shown}));
   EXPECT_THAT(rec_.Sounds(), ElementsAre("5"));  // the fall
   EXPECT_THAT(rec_.Music(), ElementsAre(R"(["notify",false])", R"(["stop"])", R"(["close"])"));
@@ -113,7 +113,7 @@ TEST_F(Title, EatButtonStartsTheIris) {
 TEST_F(Title, OtherKeysDoNotLeaveTheTitle) {
   g_.s.Scene = SceneTitle;
   g_.input = InputUp | InputLeft | InputRight | InputDown | InputButton2;
-  TitleBlock(g_);
+  RunTitle(g_);
   EXPECT_EQ(g_.s.Scene, SceneTitle);
   EXPECT_EQ(g_.s.Transition, TransitionNone);
   EXPECT_EQ(rec_.Sounds(), Calls{});
@@ -124,7 +124,7 @@ TEST_F(Title, StartStepBeginsTheStage) {
   g_.s.SceneTick = 12;
   g_.s.JumpSpeed = 15;  // a jump taken on the title
   g_.s.Jumping = 1;
-  StartStep(g_);
+  StartStage(g_);
   EXPECT_THAT(rec_.Music(),
               ElementsAre(R"(["open","pakumo_game.mid"])", R"(["play"])", R"(["notify",true])"));
   EXPECT_THAT(rec_.Sounds(), ElementsAre("1"));  // the start
@@ -204,7 +204,7 @@ TEST_F(Title, JumpOnTheTitleLeavesNoSpeedForTheStage) {
   for (int i = 0; i < 120; ++i) Tick(InputUp);
   EXPECT_EQ(g_.s.Transition, TransitionNone);
   EXPECT_EQ(g_.s.JumpSpeed, 15);
-  StartStep(g_);
+  StartStage(g_);
   EXPECT_EQ(g_.s.JumpSpeed, 0);
   EXPECT_EQ(g_.s.Stamina, 70);
 }

@@ -33,7 +33,7 @@ class Shutter : public ScreensTest {
   // One step through the overlay, as the end of a tick runs it.
   void Step() {
     rec_.Clear();
-    TransitionOverlay(g_);
+    RunTransition(g_);
   }
 };
 
@@ -209,7 +209,7 @@ class Iris : public ScreensTest {
   void StepTo(int t) {
     while (g_.s.TransitionTick < t) {
       rec_.Clear();
-      TransitionOverlay(g_);
+      RunTransition(g_);
     }
   }
 };
@@ -307,7 +307,7 @@ TEST_F(Iris, CreatureFallsInThenStays) {
     EXPECT_EQ(g_.s.Transition, c.t < 121 ? TransitionIris : TransitionNone);
   }
   rec_.Clear();
-  TransitionOverlay(g_);
+  RunTransition(g_);
   EXPECT_EQ(rec_.Draws(), Calls{});
   EXPECT_EQ(g_.s.PlayerY, 360);
 }

@@ -50,7 +50,7 @@ TEST_F(CollisionTest, AgeingFreesASlotAtAHundredAndCountsTheRest) {
 TEST_F(CollisionTest, StuckFruitIsDrawnOnAHundredFramesAndCountedOnNinetyNine) {
   Mouth(false);
   PlaceFruit(5, 190, 370);
-  CollisionPass(g);
+  ResolveCollisions(g);
   ASSERT_EQ(g.s.StuckActive[4], 1);
   EXPECT_EQ(g.s.StuckDX[4], -10);
   EXPECT_EQ(g.s.StuckDY[4], -10);
@@ -75,7 +75,7 @@ TEST_F(CollisionTest, StickingTakesTheHighestFreeSlotAndALife) {
   g.s.StuckActive[4] = 1;
   g.s.StuckDX[4] = 7;
   PlaceFruit(9, 200, 390);
-  CollisionPass(g);
+  ResolveCollisions(g);
   EXPECT_EQ(g.s.StuckActive[3], 1);
   EXPECT_EQ(g.s.StuckDX[3], -20);
   EXPECT_EQ(g.s.StuckDY[3], -30);
@@ -96,7 +96,7 @@ TEST_F(CollisionTest, WithEveryStuckSlotFullAFruitStillCostsALife) {
   }
   const GameState before = g.s;
   PlaceFruit(1, 180, 360);
-  CollisionPass(g);
+  ResolveCollisions(g);
   EXPECT_EQ(g.s.Lives, 2);
   EXPECT_EQ(g.s.FruitY[1], -15);
   EXPECT_EQ(g.s.StuckAge, before.StuckAge);
@@ -109,7 +109,7 @@ TEST_F(CollisionTest, SeveralFruitSticksInOneFrameEachCostALife) {
   g.s.Lives = 0;
   PlaceFruit(1, 180, 360);
   PlaceFruit(2, 185, 370);
-  CollisionPass(g);
+  ResolveCollisions(g);
   EXPECT_EQ(g.s.Lives, -2);
 }
 
@@ -163,7 +163,7 @@ TEST_P(TouchTest, EatWindowLiesInsideTheTouchBox) {
   const TouchCase& c = GetParam();
   Mouth(c.mouth_open);
   PlaceFruit(12, c.x, c.y);
-  CollisionPass(g);
+  ResolveCollisions(g);
   switch (c.outcome) {
     case Ignored:
       EXPECT_EQ(g.s.FruitY[12], c.y);
@@ -222,7 +222,7 @@ TEST_F(CollisionTest, BothEatingPosesOpenTheMouth) {
     g.s.SceneTick = 1000;
     g.s.PlayerPattern = static_cast<std::int16_t>(pattern);
     PlaceFruit(1, 180, 360);
-    CollisionPass(g);
+    ResolveCollisions(g);
     EXPECT_EQ(g.s.EatenCount, 1);
   }
 }
@@ -250,7 +250,7 @@ TEST_F(CollisionTest, TwoFruitInOneFrameScoreAsTheNextTwo) {
     g.s.Score = 500;
     PlaceFruit(2, 180, 360);
     PlaceFruit(7, 190, 365);
-    CollisionPass(g);
+    ResolveCollisions(g);
     EXPECT_EQ(g.s.EatenCount, 6);
     EXPECT_EQ(g.s.Score, c.score_after);
     EXPECT_EQ(g.s.StaminaMax, c.capacity_after);
@@ -264,7 +264,7 @@ TEST_F(CollisionTest, ScoreWrapsAroundInsteadOfOverflowing) {
   g.s.BonusX = 180;
   g.s.BonusY = 350;
   g.s.Score = 2147480000;
-  CollisionPass(g);
+  ResolveCollisions(g);
   EXPECT_EQ(g.s.Score, -2147477296);  // 2147480000 + 10000 - 2^32
 }
 
@@ -291,7 +291,7 @@ TEST_P(OrangeTest, EatenInTheBonusBoxWithTheMouthOpen) {
   g.s.BonusActive = static_cast<std::uint8_t>(c.active);
   g.s.Stamina = static_cast<std::int16_t>(c.stamina);
   g.s.StaminaMax = static_cast<std::int16_t>(c.capacity);
-  CollisionPass(g);
+  ResolveCollisions(g);
   EXPECT_EQ(g.s.Stamina, c.stamina_after);
   if (c.eaten) {
     EXPECT_EQ(g.s.Score, 10000);
@@ -337,7 +337,7 @@ TEST_F(CollisionTest, ExtraLifeApplesAddALifeUpToThree) {
     g.s.ExtraLifeY = 360;
     g.s.ExtraLifeActive = 1;
     Mouth(true);
-    CollisionPass(g);
+    ResolveCollisions(g);
     EXPECT_EQ(g.s.Lives, c.lives_after);
     EXPECT_EQ(g.s.Score, 20000);
     EXPECT_EQ(g.s.ExtraLifeActive, 0);
@@ -355,7 +355,7 @@ TEST_F(CollisionTest, OrangeAndAppleBeforeTheFruit) {
   g.s.ExtraLifeY = 350;
   g.s.EatenCount = 0;
   PlaceFruit(1, 180, 360);
-  CollisionPass(g);
+  ResolveCollisions(g);
   EXPECT_EQ(g.s.Score, 31006);  // 10000 + 20000 + the first fruit's 1 * 2 * 3 + 1000
   EXPECT_THAT(rec.Sounds(), ElementsAre(Eat, Eat, Eat));
 }
@@ -407,7 +407,7 @@ TEST_P(StageEndTest, ClearAndGameOverAddTheirBonusesAndStartTheShutter) {
   g.s.StaminaMax = static_cast<std::int16_t>(c.capacity);
   g.s.Score = 1000;
   g.s.TransitionTick = 55;
-  StageEndRules(g);
+  EndStageIfOver(g);
   EXPECT_EQ(g.s.Scene, c.scene);
   EXPECT_EQ(g.s.Score, c.score_after);
   EXPECT_EQ(g.s.Transition, c.ends > 0 ? TransitionShutter : TransitionNone);

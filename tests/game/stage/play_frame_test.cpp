@@ -22,7 +22,7 @@ TEST_F(PlayFrameTest, DrawsInTheFrameOrder) {
   s.StuckDX[2] = 0;
   s.StuckDY[2] = 20;
   s.Lives = 1;
-  PlayFrame(g);
+  RunStage(g);
   EXPECT_EQ(s.SceneTick, 1500);
 
   const std::vector<std::string> draws = rec.Draws();
@@ -60,7 +60,7 @@ TEST_F(PlayFrameTest, LandedHomingFruitEndsTheGameInTheSameFrame) {
   s.StaminaMax = 79;
   s.Lives = 0;
   s.Score = 0;
-  PlayFrame(g);
+  RunStage(g);
   EXPECT_EQ(s.Lives, -1);
   EXPECT_EQ(s.StaminaMax, 200);  // 79 - 30 is below 50: back to 200 for a life
   EXPECT_EQ(s.Scene, SceneGameOver);
@@ -77,7 +77,7 @@ TEST_F(PlayFrameTest, EatingThroughAWholeFrame) {
   s.FruitX[50] = 180;
   s.FruitY[50] = 350;  // moves to 355, inside the eat window
   g.input = InputButton1;
-  PlayFrame(g);
+  RunStage(g);
   EXPECT_EQ(s.PlayerPattern, 3);
   EXPECT_EQ(s.EatenCount, 1);
   EXPECT_EQ(s.Score, 1106);      // the first fruit's 1 * 2 * 3, and the clock 1100

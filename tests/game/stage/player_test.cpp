@@ -35,7 +35,7 @@ TEST_P(StaminaUpkeepTest, RegainsTwoLessHalfTheStuckFruitWithinBounds) {
   g.s.Stamina = static_cast<std::int16_t>(c.stamina);
   g.s.StaminaMax = static_cast<std::int16_t>(c.capacity);
   g.s.StuckCount = static_cast<std::uint8_t>(c.stuck);
-  StaminaUpkeep(g);
+  UpdateStamina(g);
   EXPECT_EQ(g.s.Stamina, c.stamina_after);
   EXPECT_EQ(g.s.StaminaMax, c.capacity_after);
 }
@@ -126,7 +126,7 @@ TEST_P(PlayerStepTest, PoseCostsAndMovement) {
   g.s.Stamina = static_cast<std::int16_t>(c.stamina);
   g.s.Exhausted = static_cast<std::uint8_t>(c.exhausted);
   g.input = c.input;
-  PlayerStep(g);
+  MovePlayer(g);
   EXPECT_EQ(g.s.PlayerPattern, c.pattern);
   EXPECT_EQ(g.s.Stamina, c.stamina_after);
   EXPECT_EQ(g.s.Exhausted, c.exhausted_after);
@@ -171,10 +171,10 @@ TEST_F(PlayerTest, WalkCycleRunsOnTheClock) {
     SCOPED_TRACE(c.tick);
     g.s.SceneTick = static_cast<std::int16_t>(c.tick);
     g.s.FacingLeft = 0;
-    PlayerStep(g);
+    MovePlayer(g);
     EXPECT_EQ(g.s.PlayerPattern, c.facing_right);
     g.s.FacingLeft = 1;
-    PlayerStep(g);
+    MovePlayer(g);
     EXPECT_EQ(g.s.PlayerPattern, c.facing_left);
   }
 }
@@ -185,11 +185,11 @@ TEST_F(PlayerTest, JumpRisesToTwoFortyAndLandsOnItsThirtyFirstTick) {
   const std::vector<int> heights = {345, 331, 318, 306, 295, 285, 276, 268, 261, 255, 250,
                                     246, 243, 241, 240, 240, 241, 243, 246, 250, 255, 261,
                                     268, 276, 285, 295, 306, 318, 331, 345, 360};
-  g.s.Jumping = 1;  // taken off in this tick's prologue
+  g.s.Jumping = 1;  // taken off by this tick's TurnAndTakeOff
   g.s.JumpSpeed = 15;
   std::vector<int> seen;
   for (std::size_t i = 0; i < heights.size(); ++i) {
-    PlayerStep(g);
+    MovePlayer(g);
     seen.push_back(g.s.PlayerY);
     EXPECT_EQ(g.s.Jumping, i + 1 < heights.size() ? 1 : 0) << "tick " << i + 1;
   }
@@ -200,7 +200,7 @@ TEST_F(PlayerTest, JumpTakenOffBeforePlayEndsOnTheFirstFrame) {
   g.s.Jumping = 1;
   g.s.JumpSpeed = 0;
   g.s.Stamina = 70;
-  PlayerStep(g);
+  MovePlayer(g);
   EXPECT_EQ(g.s.PlayerY, 360);
   EXPECT_EQ(g.s.Jumping, 0);
   EXPECT_EQ(g.s.Stamina, 70);
@@ -211,7 +211,7 @@ TEST_F(PlayerTest, WalkingGoesOnDuringAJump) {
   g.s.JumpSpeed = 15;
   g.s.Stamina = 50;
   g.input = Right | Dash;
-  PlayerStep(g);
+  MovePlayer(g);
   EXPECT_EQ(g.s.PlayerY, 345);
   EXPECT_EQ(g.s.PlayerX, 200);
 }
@@ -234,7 +234,7 @@ TEST_F(PlayerTest, WrapsAroundTheSideEdges) {
     g.s.PlayerX = static_cast<std::int16_t>(c.x);
     g.s.Stamina = 50;
     g.input = c.input;
-    PlayerStep(g);
+    MovePlayer(g);
     EXPECT_EQ(g.s.PlayerX, c.x_after);
   }
 }

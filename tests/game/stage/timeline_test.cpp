@@ -38,7 +38,7 @@ TEST_F(TimelineTest, RandomDrawsFollowTheObjectOrderWithinATick) {
   s.BonusY = 381;
   s.ExtraLifeActive = 1;
   s.ExtraLifeY = 384;
-  StageTimelineTick(g);
+  RunTimeline(g);
 
   // seven draws: 0 of 100, then 11, 322, 75, 102, 251, 119 of 375
   EXPECT_EQ(s.Seed, 1368768587u);
@@ -71,7 +71,7 @@ TEST_F(TimelineTest, LandedRainFruitIsDrawnParked) {
   g.s.Seed = 134775814;  // draws 86 of 100: nothing starts
   g.s.FruitActive[7] = 1;
   g.s.FruitY[7] = 385;
-  StageTimelineTick(g);
+  RunTimeline(g);
   EXPECT_EQ(g.s.Seed, 870078620u);  // and 75 of 375 for the new x
   EXPECT_THAT(rec.Draws(), ElementsAre(R"(["pic",3,0,80,-15])"));
 }
@@ -111,7 +111,7 @@ TEST_F(TimelineTest, RainStartsOnlyBelowTheChanceAndBefore1000) {
         g.s.FruitY[i] = 0;
       }
     }
-    StageTimelineTick(g);
+    RunTimeline(g);
     EXPECT_EQ(g.s.Seed, c.seed_after);
     if (!c.all_in_flight) {
       EXPECT_EQ(g.s.FruitActive[50], c.x != 0 ? 1 : 0);
@@ -131,7 +131,7 @@ TEST_F(TimelineTest, FormationIsSetUpAt1120WithFlagsLeftAlone) {
   s.FruitY[5] = 200;
   s.FruitY[30] = 99;
   s.PhaseCursor = 17;
-  StageTimelineTick(g);
+  RunTimeline(g);
   for (int i = 1; i <= FruitSlots; ++i) EXPECT_EQ(s.FruitY[i], -15) << i;
   // slot 1 due at 90, each next slot 20 later, slot 50 at 1070
   EXPECT_EQ(s.ReleaseTick[1], 90);
@@ -150,13 +150,13 @@ TEST_F(TimelineTest, NewestFormationFruitFallsAgainOnceEaten) {
   GameState& s = g.s;
   for (int t = 1120; t <= 1135; ++t) {
     s.SceneTick = static_cast<std::int16_t>(t);
-    StageTimelineTick(g);
+    RunTimeline(g);
   }
   ASSERT_EQ(s.FruitY[1], 27);  // released at 1130, then six falls of 7 from -15
   s.FruitActive[1] = 0;        // eaten
   s.FruitY[1] = -15;
   s.SceneTick = 1136;
-  StageTimelineTick(g);
+  RunTimeline(g);
   EXPECT_EQ(s.FruitActive[1], 1);
   EXPECT_EQ(s.FruitX[1], 10);
   EXPECT_EQ(s.FruitY[1], -8);
@@ -170,12 +170,12 @@ TEST_F(TimelineTest, FormationLandingTakesTenOfCapacityDownTo50) {
     SCOPED_TRACE(c.capacity);
     StartOfStage(g.s);
     g.s.SceneTick = 1120;
-    StageTimelineTick(g);
+    RunTimeline(g);
     g.s.SceneTick = 1125;
     g.s.FruitActive[1] = 1;
     g.s.FruitY[1] = 380;
     g.s.StaminaMax = static_cast<std::int16_t>(c.capacity);
-    StageTimelineTick(g);
+    RunTimeline(g);
     EXPECT_EQ(g.s.StaminaMax, c.capacity_after);
     EXPECT_EQ(g.s.FruitActive[1], 0);
     EXPECT_EQ(g.s.FruitY[1], -15);
@@ -207,7 +207,7 @@ TEST_F(HomingTest, SteersOnePixelPerWholeTwentyTowardThePlayer) {
     SCOPED_TRACE(c.distance);
     SetUpHoming(100, 100);
     g.s.PlayerX = static_cast<std::int16_t>(100 + c.distance);
-    StageTimelineTick(g);
+    RunTimeline(g);
     EXPECT_EQ(g.s.FruitX[1], 100 + c.step);
     EXPECT_EQ(g.s.FruitY[1], 107);
   }
@@ -225,7 +225,7 @@ TEST_F(HomingTest, LandingTakesCapacityOrALife) {
     g.s.StaminaMax = static_cast<std::int16_t>(c.capacity);
     g.s.Lives = static_cast<std::int8_t>(c.lives);
     const std::uint32_t seed = g.s.Seed;
-    StageTimelineTick(g);
+    RunTimeline(g);
     EXPECT_EQ(g.s.StaminaMax, c.capacity_after);
     EXPECT_EQ(g.s.Lives, c.lives_after);
     EXPECT_EQ(g.s.FruitActive[1], 0);
@@ -243,7 +243,7 @@ TEST_F(TimelineTest, RowOfElevenAt3100KeepsHeights) {
   g.s.FruitActive[4] = 1;
   g.s.FruitY[4] = 200;
   g.s.FruitX[4] = 300;
-  StageTimelineTick(g);
+  RunTimeline(g);
   // let go at 10, 40, 70, ... 310, each then steered a whole twentieth of its
   // way to x 10, rounded toward zero: 40 -> 40 - 1 (30 / 20), 100 -> 100 - 4
   const int x_after[] = {10, 39, 67, 96, 124, 153, 181, 210, 238, 267, 295};
@@ -262,7 +262,7 @@ TEST_F(TimelineTest, FormationFruitLeftInUpperSlotsStandsStillInPhase3) {
   g.s.FruitActive[30] = 1;
   g.s.FruitY[30] = 100;
   g.s.FruitX[30] = 50;
-  StageTimelineTick(g);
+  RunTimeline(g);
   EXPECT_EQ(g.s.FruitY[30], 100);
   EXPECT_EQ(g.s.FruitActive[30], 1);
   EXPECT_THAT(rec.Pics(PicFruit), ElementsAre());
@@ -279,7 +279,7 @@ TEST(Phase3Draws, OnlyTheBonusesDrawRandomNumbers) {
   for (int t = 1; t <= 3350; ++t) {
     g.s.SceneTick = static_cast<std::int16_t>(t);
     if (t >= 2400) g.s.Seed = 0;
-    StageTimelineTick(g);
+    RunTimeline(g);
     if (t < 2400) continue;
     if (g.s.Seed == 1) {
       ticks_with_a_draw.push_back(t);
@@ -319,7 +319,7 @@ class WholeTimeline : public ::testing::Test {
       TickRecord record;
       record.before = game->s;
       recorder.Clear();
-      StageTimelineTick(*game);
+      RunTimeline(*game);
       record.after = game->s;
       record.draws = recorder.Draws();
       record.sounds = recorder.Sounds();
