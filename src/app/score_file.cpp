@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/atomic_file.h"
+#include "engine/text_escape.h"
 
 namespace pakumo {
 namespace {
@@ -69,28 +70,8 @@ FileResult NoFolder(const std::string& folder) {
 }
 
 // What stood where the number should be, quoted in printable ASCII and cut
-// short: found "lots", found "\xff\xfe", found "1111111111111111"...
-std::string FoundInstead(std::string_view token) {
-  constexpr std::size_t Shown = 16;
-  static const char Hex[] = "0123456789abcdef";
-  std::string text = "found \"";
-  for (const char c : token.substr(0, Shown)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == '"' || byte == '\\') {
-      text += '\\';
-      text += c;
-    } else if (byte >= 0x20 && byte < 0x7f) {
-      text += c;
-    } else {
-      text += "\\x";
-      text += Hex[byte >> 4];
-      text += Hex[byte & 15];
-    }
-  }
-  text += '"';
-  if (token.size() > Shown) text += "...";
-  return text;
-}
+// short: found "lots", found "\xff\xfe", found "111111111111111111111111...".
+std::string FoundInstead(std::string_view token) { return "found " + Quoted(token, 24); }
 
 // The fallback when the folder takes no new files but the score file itself
 // may be written: the new line goes over the start of the old contents and
@@ -282,52 +263,6 @@ std::string FileErrorMessage(int code, std::string_view path, std::string_view r
   std::string message = FileErrorMessage(code) + ": " + PrintablePath(path);
   if (!reason.empty()) message.append(" (").append(reason).append(")");
   return message;
-}
-
-std::string PrintablePath(std::string_view path) {
-  static const char Hex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(path.size());
-  for (std::size_t i = 0; i < path.size();) {
-    const auto byte = static_cast<unsigned char>(path[i]);
-    // The length of the UTF-8 character starting here, 0 when the bytes
-    // are not one. Overlong forms, surrogates, the C1 controls (U+0080 to
-    // U+009F), the line and paragraph separators and the marks that turn
-    // the text's direction are escaped byte by byte like any other control.
-    std::size_t length = 0;
-    if (byte >= 0x20 && byte < 0x7f) {
-      length = byte == '\\' ? 0 : 1;
-    } else if (byte >= 0xc2 && byte <= 0xf4) {
-      length = byte < 0xe0 ? 2 : byte < 0xf0 ? 3 : 4;
-      std::uint32_t point = byte & (0x3fu >> (length - 1));
-      for (std::size_t k = 1; k < length; ++k) {
-        const auto next = i + k < path.size() ? static_cast<unsigned char>(path[i + k]) : 0u;
-        if ((next & 0xc0) != 0x80) {
-          length = 0;
-          break;
-        }
-        point = (point << 6) | (next & 0x3fu);
-      }
-      const std::uint32_t least[] = {0, 0, 0xa0, 0x800, 0x10000};
-      if (length != 0 &&
-          (point < least[length] || (point >= 0xd800 && point <= 0xdfff) || point > 0x10ffff ||
-           (point >= 0x2028 && point <= 0x202e) || (point >= 0x2066 && point <= 0x2069)))
-        length = 0;
-    }
-    if (length != 0) {
-      text.append(path.substr(i, length));
-      i += length;
-    } else if (byte == '\\') {
-      text += "\\\\";
-      ++i;
-    } else {
-      text += "\\x";
-      text += Hex[byte >> 4];
-      text += Hex[byte & 15];
-      ++i;
-    }
-  }
-  return text;
 }
 
 std::string MissingDataFolderHint(const std::string& folder) {

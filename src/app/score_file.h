@@ -73,11 +73,6 @@ std::string FileErrorMessage(int code);
 // "Path not found (I/O error 3): /home/player/data/ranking.pkm (No such file or directory)"
 std::string FileErrorMessage(int code, std::string_view path, std::string_view reason);
 
-// A path made safe for a one-line message: a backslash becomes "\\", and a
-// control byte, or any byte that is not part of a printable UTF-8
-// character, becomes "\xNN".
-std::string PrintablePath(std::string_view path);
-
 // The line that tells a player who started the game in a folder without a
 // data folder how to start it with its folder prepared; empty when `folder`
 // has a data folder.

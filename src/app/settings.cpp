@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "app/atomic_file.h"
+#include "engine/text_escape.h"
 #include "game/core/input_bindings.h"
 
 namespace pakumo {
@@ -26,7 +27,10 @@ constexpr std::size_t MaxFileBytes = 64 * 1024;
 
 constexpr std::string_view KeyPrefix = "key.";
 
-constexpr char HexDigits[] = "0123456789abcdef";
+// Text of the file as a warning quotes it (at most 40 characters as shown,
+// escapes included), so that the warning stays one short readable line
+// whatever the file holds.
+constexpr std::size_t MaxShown = 40;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsPrintable(char c) { return c >= 32 && c < 127; }
@@ -34,43 +38,6 @@ bool IsPrintable(char c) { return c >= 32 && c < 127; }
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string HexByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return {'\\', 'x', HexDigits[byte >> 4], HexDigits[byte & 15]};
-}
-
-// Text of the file as it appears in a warning: quoted, with bytes that are
-// not printable ASCII written as \xNN and long text cut short (at 40
-// characters as shown, escapes included), so that the warning stays one short
-// readable line whatever the file holds.
-std::string Quoted(std::string_view text) {
-  constexpr std::size_t MaxShown = 40;
-  std::string shown;
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    const std::string piece =
-        IsPrintable(c) && c != '"' && c != '\\' ? std::string(1, c) : HexByte(c);
-    if (shown.size() + piece.size() > MaxShown) break;
-    shown += piece;
-  }
-  return "\"" + shown + (i < text.size() ? "...\"" : "\"");
-}
-
-// A file name in a warning: control bytes escaped so the warning stays one
-// line; names in UTF-8 are shown as they are.
-std::string PrintableName(std::string_view name) {
-  std::string text;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127)
-      text += HexByte(c);
-    else
-      text += c;
-  }
   return text;
 }
 
@@ -160,7 +127,7 @@ bool SameSettings(const Settings& a, const Settings& b) {
 SettingsRead ParseSettingsText(std::string_view text, const std::string& file_name) {
   SettingsRead read;
   Settings& settings = read.settings;
-  const std::string where = "pakumo: " + PrintableName(file_name) + ":";
+  const std::string where = "pakumo: " + PrintablePath(file_name) + ":";
   int line_number = 0;
   auto warn = [&](const std::string& what) {
     read.warnings.push_back(where + std::to_string(line_number) + ": " + what);
@@ -193,36 +160,38 @@ SettingsRead ParseSettingsText(std::string_view text, const std::string& file_na
     const auto bad_byte =
         std::find_if(line.begin(), line.end(), [](char c) { return !IsPrintable(c) && c != '\t'; });
     if (bad_byte != line.end()) {
-      warn("byte " + HexByte(*bad_byte) + " is not printable ASCII: " + Quoted(line));
+      warn("byte " + EscapedByte(*bad_byte) + " is not printable ASCII: " + Quoted(line, MaxShown));
       continue;
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      warn("expected NAME = VALUE, not " + Quoted(line));
+      warn("expected NAME = VALUE, not " + Quoted(line, MaxShown));
       continue;
     }
     const std::string_view name = Trim(line.substr(0, equals));
     const std::string_view value = Trim(line.substr(equals + 1));
     if (name.find('\t') != std::string_view::npos || value.find('\t') != std::string_view::npos) {
-      warn("byte \\x09 is not printable ASCII: " + Quoted(line));
+      warn("byte \\x09 is not printable ASCII: " + Quoted(line, MaxShown));
       continue;
     }
 
     if (name == "fullscreen") {
       if (!ParseYesNo(value, settings.fullscreen))
-        warn("bad fullscreen " + Quoted(value) + " (yes or no)");
+        warn("bad fullscreen " + Quoted(value, MaxShown) + " (yes or no)");
     } else if (name == "mute") {
-      if (!ParseYesNo(value, settings.muted)) warn("bad mute " + Quoted(value) + " (yes or no)");
+      if (!ParseYesNo(value, settings.muted))
+        warn("bad mute " + Quoted(value, MaxShown) + " (yes or no)");
     } else if (name == "scale") {
       if (!ParseScale(value, settings.scale))
-        warn("bad scale " + Quoted(value) + " (1 to 8, or 0 for the largest that fits)");
+        warn("bad scale " + Quoted(value, MaxShown) + " (1 to 8, or 0 for the largest that fits)");
     } else if (name == "volume") {
-      if (!ParseVolume(value, settings.volume)) warn("bad volume " + Quoted(value) + " (0 to 100)");
+      if (!ParseVolume(value, settings.volume))
+        warn("bad volume " + Quoted(value, MaxShown) + " (0 to 100)");
     } else if (name.substr(0, KeyPrefix.size()) == KeyPrefix) {
       const std::string_view input = name.substr(KeyPrefix.size());
       const int bit = InputBit(input);
       if (bit < 0) {
-        warn("unknown input " + Quoted(input) +
+        warn("unknown input " + Quoted(input, MaxShown) +
              " (up, down, left, right, eat, dash or button3 to button32)");
       } else if (value.empty()) {
         warn("no key name after \"key." + std::string(input) + " =\"");
@@ -233,7 +202,7 @@ SettingsRead ParseSettingsText(std::string_view text, const std::string& file_na
         settings.keys[index].push_back({std::string(value), line_number});
       }
     } else {
-      warn("unknown setting " + Quoted(name));
+      warn("unknown setting " + Quoted(name, MaxShown));
     }
   }
   return read;
@@ -242,7 +211,7 @@ SettingsRead ParseSettingsText(std::string_view text, const std::string& file_na
 SettingsRead ReadSettingsFile(const std::string& path) {
   SettingsRead read;
   auto fail = [&](const std::string& what) {
-    read.warnings.push_back("pakumo: " + PrintableName(path) + ": " + what +
+    read.warnings.push_back("pakumo: " + PrintablePath(path) + ": " + what +
                             "; every setting is at its default");
     return read;
   };
@@ -298,7 +267,7 @@ std::string SettingsText(const Settings& settings) {
 bool WriteSettingsFile(const std::string& path, const Settings& settings) {
   auto fail = [&](const std::string& reason) {
     const std::string line =
-        "pakumo: " + PrintableName(path) + ": can't save the settings (" + reason + ")\n";
+        "pakumo: " + PrintablePath(path) + ": can't save the settings (" + reason + ")\n";
     std::fputs(line.c_str(), stderr);
     return false;
   };
@@ -317,7 +286,7 @@ bool WriteSettingsFile(const std::string& path, const Settings& settings) {
   const std::string folder = FolderOf(target);
   if (!MakeFolders(folder)) {
     const int err = errno;
-    return fail("can't make the folder " + PrintableName(folder) + ": " + ErrnoText(err));
+    return fail("can't make the folder " + PrintablePath(folder) + ": " + ErrnoText(err));
   }
 
   mode_t mode = 0666 & ~CurrentUmask();

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/text_escape.h"
+
 namespace pakumo {
 namespace {
 
@@ -12,7 +14,6 @@ void BeginItem(std::string& list) {
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char Hex[] = "0123456789abcdef";
   out += '"';
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -21,8 +22,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
       out += c;
     } else if (byte < 0x20 || byte >= 0x7F) {
       out += "\\u00";
-      out += Hex[byte >> 4];
-      out += Hex[byte & 15];
+      AppendHexDigits(out, byte);
     } else {
       out += c;
     }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/text_escape.h"
+
 namespace pakumo {
 namespace {
 
@@ -30,27 +32,9 @@ bool ParseCount(std::string_view word, std::uint32_t& count) {
   return true;
 }
 
-// A word of the file as it appears in an error message: quoted, with bytes
-// that are not printable ASCII written as \xNN and a long word cut short, so
-// that the message stays one readable line whatever the file holds.
-std::string Quoted(std::string_view word) {
-  constexpr std::size_t MaxShown = 24;
-  static constexpr char Hex[] = "0123456789abcdef";
-  std::string text = "\"";
-  for (std::size_t i = 0; i < word.size() && i < MaxShown; ++i) {
-    const auto byte = static_cast<unsigned char>(word[i]);
-    if (byte >= 32 && byte < 127 && byte != '"' && byte != '\\') {
-      text += static_cast<char>(byte);
-    } else {
-      text += "\\x";
-      text += Hex[byte >> 4];
-      text += Hex[byte & 15];
-    }
-  }
-  if (word.size() > MaxShown) text += "...";
-  text += '"';
-  return text;
-}
+// A word of the file as an error message quotes it, cut short so that the
+// message stays one readable line whatever the file holds.
+constexpr std::size_t MaxShown = 24;
 
 // Splits a line into words separated by blanks or tabs.
 std::vector<std::string_view> Words(std::string_view line) {
@@ -97,10 +81,10 @@ ReplayParseResult ParseReplayText(const std::string& text, const std::string& fi
                   "expected \"COUNT HEX\", got " + std::to_string(words.size()) + " words");
     ReplayRun run;
     if (!ParseCount(words[0], run.count))
-      return fail(line_number, "bad tick count " + Quoted(words[0]) + " (1 to 1000000)");
+      return fail(line_number, "bad tick count " + Quoted(words[0], MaxShown) + " (1 to 1000000)");
     const std::string_view hex = words[1];
     if (hex.size() != 2 || HexDigit(hex[0]) < 0 || HexDigit(hex[1]) < 0)
-      return fail(line_number, "bad input byte " + Quoted(hex) + " (two hex digits)");
+      return fail(line_number, "bad input byte " + Quoted(hex, MaxShown) + " (two hex digits)");
     run.input = static_cast<std::uint8_t>(HexDigit(hex[0]) * 16 + HexDigit(hex[1]));
     result.runs.push_back(run);
   }

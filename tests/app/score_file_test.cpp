@@ -144,7 +144,7 @@ TEST_F(ScoreFileTest, BadContentsReadAsNotANumberWithValueZero) {
 }
 
 // Where a number should be, the reason quotes what the file held instead:
-// printable ASCII only, cut after 16 bytes.
+// printable ASCII only, cut after 24 characters as shown.
 TEST_F(ScoreFileTest, NotANumberSaysWhatWasFound) {
   struct Case {
     std::string bytes;
@@ -153,12 +153,13 @@ TEST_F(ScoreFileTest, NotANumberSaysWhatWasFound) {
   const Case cases[] = {
       {"  lots of fruit\r\n", R"(found "lots")"},
       {"2147483648", R"(found "2147483648")"},
-      {"say\"hi\"\\", R"(found "say\"hi\"\\")"},
+      {"say\"hi\"\\", R"(found "say\x22hi\x22\x5c")"},
       {std::string("\xff\xfe\x80zz\x7f", 6), R"(found "\xff\xfe\x80zz\x7f")"},
       {"\xc3\xa9t\xc3\xa9", R"(found "\xc3\xa9t\xc3\xa9")"},  // UTF-8 too: ASCII only
-      {std::string(16, 'z'), R"(found "zzzzzzzzzzzzzzzz")"},
-      {std::string(17, 'z'), R"(found "zzzzzzzzzzzzzzzz"...)"},
-      {std::string(40, '1') + "\r\n", R"(found "1111111111111111"...)"},
+      {std::string(24, 'z'), R"(found "zzzzzzzzzzzzzzzzzzzzzzzz")"},
+      {std::string(25, 'z'), R"(found "zzzzzzzzzzzzzzzzzzzzzzzz...")"},
+      {std::string(40, '1') + "\r\n", R"(found "111111111111111111111111...")"},
+      {std::string(32, '\x80'), R"(found "\x80\x80\x80\x80\x80\x80...")"},
   };
   for (const Case& c : cases) {
     Put(c.bytes);
@@ -286,62 +287,6 @@ TEST(FileErrorMessage, EscapesThePathToKeepOneLine) {
             R"(Path not found (I/O error 3): /tmp/two\x0alines/data/ranking.pkm (No such file )"
             R"(or directory))");
 }
-
-struct PathCase {
-  const char* name;
-  std::string path;
-  const char* shown;
-};
-
-void PrintTo(const PathCase& c, std::ostream* os) {
-  *os << c.name << ": " << ::testing::PrintToString(c.path);
-}
-
-class PrintablePathTest : public ::testing::TestWithParam<PathCase> {};
-
-TEST_P(PrintablePathTest, ShowsThePathOnOneLine) {
-  EXPECT_EQ(PrintablePath(GetParam().path), GetParam().shown);
-}
-
-const PathCase PathCases[] = {
-    {"plain", "/home/player/games/data/ranking.pkm", "/home/player/games/data/ranking.pkm"},
-    {"spaces_and_quotes", "/home/my games/\"x\"'y'", "/home/my games/\"x\"'y'"},
-    {"newline", "/a\nb", R"(/a\x0ab)"},
-    {"carriage_return_and_tab", "/a\r\tb", R"(/a\x0d\x09b)"},
-    {"escape_sequence", "/\x1b[31mred", R"(/\x1b[31mred)"},
-    {"delete", "/a\x7f", R"(/a\x7f)"},
-    {"nul", std::string("/a\0b", 4), R"(/a\x00b)"},
-    {"backslash", "/a\\x0ab", R"(/a\\x0ab)"},
-    {"utf8_kept", "/home/j\xc3\xbcrgen/\xe3\x81\x82/\xf0\x9f\x8d\x8e",
-     "/home/j\xc3\xbcrgen/\xe3\x81\x82/\xf0\x9f\x8d\x8e"},
-    {"no_break_space_kept",
-     "/a\xc2\xa0"
-     "b",
-     "/a\xc2\xa0"
-     "b"},
-    {"c1_control",
-     "/a\xc2\x85"
-     "b",
-     R"(/a\xc2\x85b)"},
-    {"line_separator",
-     "/a\xe2\x80\xa8"
-     "b",
-     R"(/a\xe2\x80\xa8b)"},
-    {"direction_override",
-     "/a\xe2\x80\xae"
-     "b",
-     R"(/a\xe2\x80\xaeb)"},
-    {"latin1_byte", "/j\xfcrgen", R"(/j\xfcrgen)"},
-    {"cut_sequence", "/a\xe3\x81", R"(/a\xe3\x81)"},
-    {"overlong_slash", "/a\xc0\xaf", R"(/a\xc0\xaf)"},
-    {"surrogate", "/a\xed\xa0\x80", R"(/a\xed\xa0\x80)"},
-    {"beyond_unicode", "/a\xf4\x90\x80\x80", R"(/a\xf4\x90\x80\x80)"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, PrintablePathTest, ::testing::ValuesIn(PathCases),
-                         [](const ::testing::TestParamInfo<PathCase>& p) {
-                           return std::string(p.param.name);
-                         });
 
 TEST(MissingDataFolderHint, OnlyWhenTheFolderHasNoDataFolder) {
   testing::ScratchFolder scratch{"pakumo-hint"};

@@ -3,46 +3,15 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/text_escape.h"
 #include "game/core/input_bindings.h"
 
 namespace pakumo {
 namespace {
 
-constexpr char HexDigits[] = "0123456789abcdef";
-
-void AppendHex(std::string& text, char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  text += {'\\', 'x', HexDigits[byte >> 4], HexDigits[byte & 15]};
-}
-
-// A name as the warning shows it, as the settings file's own warnings quote
-// its text: printable ASCII, other bytes as \xNN, a long name cut short.
-std::string Quoted(std::string_view name) {
-  constexpr std::size_t MaxShown = 40;
-  std::string text = "\"";
-  for (std::size_t i = 0; i < name.size() && i < MaxShown; ++i) {
-    const char c = name[i];
-    if (c >= 32 && c < 127 && c != '"' && c != '\\')
-      text += c;
-    else
-      AppendHex(text, c);
-  }
-  if (name.size() > MaxShown) text += "...";
-  return text + '"';
-}
-
-// The file's name on one line: control bytes escaped, UTF-8 as it is.
-std::string PrintableName(std::string_view name) {
-  std::string text;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127)
-      AppendHex(text, c);
-    else
-      text += c;
-  }
-  return text;
-}
+// A name as the warning quotes it, as the settings file's own warnings quote
+// its text.
+constexpr std::size_t MaxShown = 40;
 
 // The key SDL knows by `name`; false for a name it doesn't know.
 bool KeyOfName(std::string_view name, InputStates state, BoundKey& bound) {
@@ -77,9 +46,9 @@ BoundKeys BindKeys(const KeyNames& names, const std::string& settings_file) {
         result.keys.push_back(bound);
         known = true;
       } else {
-        result.warnings.push_back("pakumo: " + PrintableName(settings_file) + ":" +
+        result.warnings.push_back("pakumo: " + PrintablePath(settings_file) + ":" +
                                   std::to_string(name.line) + ": unknown key name " +
-                                  Quoted(name.name));
+                                  Quoted(name.name, MaxShown));
       }
     }
     if (!known) AddDefaultKeys(state, result.keys);
