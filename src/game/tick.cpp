@@ -5,8 +5,11 @@
 
 #include "game/audio/audio.h"
 #include "game/core/catalogue.h"
-#include "game/screens/screens.h"
-#include "game/stage/play_frame.h"
+#include "game/screens/ending.h"
+#include "game/screens/results.h"
+#include "game/screens/title.h"
+#include "game/screens/transitions.h"
+#include "game/stage/stage.h"
 
 namespace pakumo {
 namespace {

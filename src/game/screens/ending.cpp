@@ -1,8 +1,9 @@
 // The ending after a cleared stage: the creature and its partner meet on the
 // hills, a heart shows up between them, the view rises into the sky and the
 // heart floats away. 230 ticks, no input, no sound.
+#include "game/screens/ending.h"
+
 #include "game/core/catalogue.h"
-#include "game/screens/screens.h"
 
 namespace pakumo {
 namespace {

@@ -1,7 +1,8 @@
 // The results screen: heading, score and best score on the lime background
 // the shutter left behind.
+#include "game/screens/results.h"
+
 #include "game/core/catalogue.h"
-#include "game/screens/screens.h"
 
 namespace pakumo {
 namespace {

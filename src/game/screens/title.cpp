@@ -1,7 +1,8 @@
 // The title screen and the hand-over to the stage once the iris has run.
+#include "game/screens/title.h"
+
 #include "game/audio/audio.h"
 #include "game/core/catalogue.h"
-#include "game/screens/screens.h"
 
 namespace pakumo {
 

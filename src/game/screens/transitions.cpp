@@ -1,9 +1,11 @@
 // The two full-screen transitions drawn over everything at the end of a tick:
 // the shutter (a panel sliding down and up again) and the iris (aqua closing
 // in around the creature on the title, then opening on the play field).
+#include "game/screens/transitions.h"
+
 #include "game/audio/audio.h"
 #include "game/core/catalogue.h"
-#include "game/screens/screens.h"
+#include "game/screens/results.h"
 
 namespace pakumo {
 namespace {
@@ -70,8 +72,6 @@ void IrisEllipse(Game& g, int t) {
   }
 }
 
-}  // namespace
-
 void RunShutter(Game& g) {
   GameState& s = g.s;
   Add(s.TransitionTick, 1);
@@ -103,6 +103,8 @@ void RunIris(Game& g) {
   }
   g.Draw(PicPacken, 0, s.PlayerX, s.PlayerY);
 }
+
+}  // namespace
 
 void RunTransition(Game& g) {
   if (g.s.Transition == TransitionShutter) {

@@ -1,8 +1,9 @@
 // What the creature eats and what sticks to it, the score, the lives and the
 // end of the stage.
+#include "game/stage/collisions.h"
+
 #include "game/audio/audio.h"
 #include "game/core/catalogue.h"
-#include "game/stage/play_frame.h"
 
 namespace pakumo {
 namespace {

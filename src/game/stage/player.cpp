@@ -1,7 +1,8 @@
 // The creature: stamina upkeep and its bar, the eat and dash buttons, the
 // jump flight, walking, dashing and the wrap-around at the side edges.
+#include "game/stage/player.h"
+
 #include "game/core/catalogue.h"
-#include "game/stage/play_frame.h"
 
 namespace pakumo {
 namespace {

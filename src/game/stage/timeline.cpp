@@ -2,11 +2,12 @@
 // the formation under pikori, sachan's homing fruit and explosions, and the
 // orange and the extra-life apple all through. Every random number of the
 // game is drawn here, in the order the objects are handled.
+#include "game/stage/timeline.h"
+
 #include <array>
 
 #include "game/audio/audio.h"
 #include "game/core/catalogue.h"
-#include "game/stage/play_frame.h"
 
 namespace pakumo {
 namespace {

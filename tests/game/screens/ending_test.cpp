@@ -1,12 +1,13 @@
 // The ending: the 230-tick table, the landscape following one tick late, the
 // resting positions set at its end, and the title that follows.
+#include "game/screens/ending.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/screens/screens.h"
 #include "game/screens/screens_fixture.h"
 
 namespace pakumo::screens_test {

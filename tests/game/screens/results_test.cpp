@@ -1,5 +1,7 @@
 // The results screen: heading, right-aligned number rows with a blank place
 // for the minus sign, and how long the results stay.
+#include "game/screens/results.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/screens.h"
 #include "game/screens/screens_fixture.h"
 
 namespace pakumo::screens_test {

@@ -1,5 +1,7 @@
 // The title screen, its blinking prompt, the eat button and the start of the
 // stage once the iris has run.
+#include "game/screens/title.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/screens.h"
 #include "game/screens/screens_fixture.h"
 
 namespace pakumo::screens_test {

@@ -1,5 +1,7 @@
 // The shutter and the iris: what each step draws, in what order, how long
 // each runs, the best score raised at the shutter's end, and the frames.
+#include "game/screens/transitions.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/screens.h"
 #include "game/screens/screens_fixture.h"
 
 namespace pakumo::screens_test {

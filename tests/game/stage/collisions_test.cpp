@@ -1,3 +1,5 @@
+#include "game/stage/collisions.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>

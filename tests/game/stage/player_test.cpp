@@ -1,3 +1,5 @@
+#include "game/stage/player.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <ostream>

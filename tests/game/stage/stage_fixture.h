@@ -9,7 +9,6 @@
 #include "game/core/catalogue.h"
 #include "game/core/game.h"
 #include "game/core/game_state.h"
-#include "game/stage/play_frame.h"
 #include "support/placeholder_pictures.h"
 #include "support/recorder.h"
 

@@ -1,3 +1,5 @@
+#include "game/stage/timeline.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>

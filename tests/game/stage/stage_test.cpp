@@ -1,3 +1,5 @@
+#include "game/stage/stage.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>

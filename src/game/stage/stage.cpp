@@ -1,9 +1,12 @@
 // One frame of a stage: thirteen steps in a fixed order. TurnAndTakeOff
 // (facing, jump take-off) has already run in this tick.
-#include "game/stage/play_frame.h"
+#include "game/stage/stage.h"
 
 #include "game/core/catalogue.h"
+#include "game/stage/collisions.h"
 #include "game/stage/frame_rate_text.h"
+#include "game/stage/player.h"
+#include "game/stage/timeline.h"
 
 namespace pakumo {
 
