@@ -2,10 +2,9 @@
 
 namespace pakumo {
 
-bool FrameTimer::Poll(std::uint32_t now_ms, int* lag_count) {
+bool FrameTimer::Poll(std::uint32_t now_ms) {
   const std::uint32_t elapsed = now_ms - last_fire_;
   if (elapsed < Interval) return false;
-  if (lag_count != nullptr) *lag_count = static_cast<int>(elapsed / Interval);
   last_fire_ = now_ms;  // no catch-up: a stall gives one tick
   ++count_;
   const std::uint32_t span = now_ms - last_measure_;

@@ -15,8 +15,7 @@ class FrameTimer {
   explicit FrameTimer(std::uint32_t now_ms) : last_fire_(now_ms), last_measure_(now_ms) {}
 
   // True when a tick is due at now_ms; the caller then runs exactly one tick.
-  // lag_count receives the whole intervals that passed (at least 1).
-  bool Poll(std::uint32_t now_ms, int* lag_count = nullptr);
+  bool Poll(std::uint32_t now_ms);
   // Milliseconds until the next tick is due (0 when it is due now).
   std::uint32_t MsUntilDue(std::uint32_t now_ms) const;
   int FrameRate() const { return frame_rate_; }

@@ -28,6 +28,15 @@ enum PictureIndex : int {
   PictureCount = 19,
 };
 
+// packen's eight patterns: four poses facing right, then the same four
+// mirrored. Walking cycles through the first three, mouth ever wider (0, 1, 2,
+// 1); the fourth holds the mouth up to eat.
+inline constexpr int PackenMouthNarrow = 0;
+inline constexpr int PackenMouthMiddle = 1;
+inline constexpr int PackenMouthWide = 2;
+inline constexpr int PackenMouthUp = 3;
+inline constexpr int PackenFacingLeft = 4;  // added to a pose facing right
+
 enum SoundIndex : int {
   SoundEat = 0,
   SoundStart = 1,

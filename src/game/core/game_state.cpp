@@ -11,8 +11,8 @@ void ShortString::assign(std::string_view text) {
 }
 
 void ResetGameState(GameState& s) {
-  s.PlayerX = 180;
-  s.PlayerY = -40;
+  s.PlayerX = PlayerRestX;
+  s.PlayerY = PlayerRestY;
   s.FacingLeft = 0;
   s.StaminaMax = 100;
   s.Stamina = s.StaminaMax;

@@ -50,6 +50,9 @@ enum TransitionKind : std::uint8_t {
 constexpr int FruitSlots = 50;
 constexpr int StuckSlots = 4;
 constexpr int ParkedY = -15;
+// Where packen waits between games, above the field: the iris drops it in.
+constexpr int PlayerRestX = 180;
+constexpr int PlayerRestY = -40;
 
 struct GameState {
   std::int16_t PlayerX = 0;
@@ -193,12 +196,16 @@ constexpr void Add(Field& field, std::int32_t delta) {
                              static_cast<std::uint32_t>(delta));
 }
 
-// Signed 32-bit products and sums that wrap instead of overflowing.
+// Signed 32-bit products, sums and differences that wrap instead of
+// overflowing.
 constexpr std::int32_t Mul32(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 constexpr std::int32_t Add32(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+constexpr std::int32_t Sub32(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
 // The game reset, run at start-up and whenever the results are left.

@@ -9,12 +9,12 @@ namespace pakumo {
 namespace {
 
 constexpr int GroundY = 360;
-constexpr int FacingLeftPattern = 5;  // `packen` facing left
+constexpr int PackenStanding = PackenMouthMiddle + PackenFacingLeft;  // facing its partner
 constexpr int EndingTicks = 230;
 
 void DrawPair(Game& g, int wiv_pattern, int y) {
   g.Draw(PicWiv, wiv_pattern, g.s.ActorX, y);
-  g.Draw(PicPacken, FacingLeftPattern, g.s.PlayerX, y);
+  g.Draw(PicPacken, PackenStanding, g.s.PlayerX, y);
 }
 
 void DrawHeart(Game& g) { g.Draw(PicHeart, 0, g.s.BonusX, g.s.BonusY); }
@@ -26,8 +26,8 @@ void LeaveEnding(GameState& s) {
   s.Transition = TransitionShutter;
   s.BonusX = 0;
   s.BonusY = ParkedY;
-  s.PlayerX = 180;
-  s.PlayerY = -40;
+  s.PlayerX = PlayerRestX;
+  s.PlayerY = PlayerRestY;
   s.ActorX = 0;
   s.ActorY = 0;
 }
@@ -43,7 +43,7 @@ void RunEnding(Game& g) {
   const int t = s.SceneTick;
 
   if (t >= 1 && t <= 10) {
-    g.Draw(PicPacken, FacingLeftPattern, s.PlayerX, GroundY);
+    g.Draw(PicPacken, PackenStanding, s.PlayerX, GroundY);
   } else if (t >= 11 && t <= 50) {
     DrawPair(g, Mod(Div(t, 2), 2), GroundY);  // the partner blinks into view
   } else if (t >= 51 && t <= 80) {

@@ -4,13 +4,13 @@
 
 #include "game/audio/audio.h"
 #include "game/core/catalogue.h"
+#include "game/stage/timeline.h"
 
 namespace pakumo {
 namespace {
 
 constexpr int StuckLifetime = 100;
 constexpr int MostLives = 3;
-constexpr int LastRaisingTick = 2399;  // eating raises StaminaMax up to here
 constexpr int LastStageTick = 3349;
 
 constexpr int OrangeScore = 10000;
@@ -19,11 +19,9 @@ constexpr int ExtraLifeScore = 20000;
 constexpr int RedAppleSquashed = 4;
 constexpr int YellowGreenAppleSquashed = 5;
 
-constexpr std::int32_t Sub32(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+bool InEatingPose(const GameState& s) {
+  return s.PlayerPattern == PackenMouthUp || s.PlayerPattern == PackenMouthUp + PackenFacingLeft;
 }
-
-bool InEatingPose(const GameState& s) { return s.PlayerPattern == 3 || s.PlayerPattern == 7; }
 
 bool InBonusBox(const GameState& s, int x, int y) {
   return x >= s.PlayerX - 5 && x <= s.PlayerX + 30 && y >= s.PlayerY - 15 && y <= s.PlayerY;
@@ -68,7 +66,7 @@ void EatFruit(Game& g, int i) {
   GameState& s = g.s;
   s.FruitActive[i] = 0;
   s.FruitY[i] = ParkedY;
-  if (s.SceneTick <= LastRaisingTick) Add(s.StaminaMax, 3);
+  if (s.SceneTick < HomingStart) Add(s.StaminaMax, 3);  // eating raises the capacity until then
   Add(s.EatenCount, 1);
   const std::int32_t n = s.EatenCount;
   AddScore(s, Add32(Mul32(Mul32(n, n + 1), n + 2), s.SceneTick));
@@ -147,10 +145,11 @@ void ResolveCollisions(Game& g) {
   for (int i = 1; i <= FruitSlots; ++i) TouchFruit(g, i, eating);
 }
 
-// Stuck fruit ride on the creature, squashed, and all change picture at 2400.
+// Stuck fruit ride on the creature, squashed, and all change picture when the
+// homing fruit start.
 void DrawStuckFruit(Game& g) {
   const GameState& s = g.s;
-  const int pattern = s.SceneTick <= LastRaisingTick ? RedAppleSquashed : YellowGreenAppleSquashed;
+  const int pattern = s.SceneTick < HomingStart ? RedAppleSquashed : YellowGreenAppleSquashed;
   for (int k = 1; k <= StuckSlots; ++k) {
     if (s.StuckActive[k] == 0) continue;
     g.Draw(PicFruit, pattern, Sub32(s.PlayerX, s.StuckDX[k]), Sub32(s.PlayerY, s.StuckDY[k]));

@@ -23,14 +23,12 @@ constexpr int BarCap = 0;
 constexpr int BarFilled = 1;
 constexpr int BarEmpty = 2;
 
-constexpr int EatingPoseRight = 3;
-constexpr int FacingLeftOffset = 4;
-
-// The walk cycle over 20 ticks reads 0, 1, 2, 1 for five ticks each.
+// The walk cycle over 20 ticks, five ticks each: the mouth narrow, middle,
+// wide, middle (patterns 0, 1, 2, 1).
 int WalkPose(const GameState& s) {
   int p = Mod(s.SceneTick, 20);
   p = Div(p, 5);
-  if (p == 3) p = 1;
+  if (p == 3) p = PackenMouthMiddle;
   return p;
 }
 
@@ -45,9 +43,9 @@ void EatButton(Game& g) {
     s.PlayerPattern = Wrap<std::int16_t>(WalkPose(s));
     return;
   }
-  if (s.Stamina > ExhaustionEndsAbove) s.PlayerPattern = EatingPoseRight;
+  if (s.Stamina > ExhaustionEndsAbove) s.PlayerPattern = PackenMouthUp;
   if (s.Stamina >= 1 && s.Stamina <= ExhaustionEndsAbove) {
-    s.PlayerPattern = Wrap<std::int16_t>(s.Exhausted == 1 ? WalkPose(s) : EatingPoseRight);
+    s.PlayerPattern = Wrap<std::int16_t>(s.Exhausted == 1 ? WalkPose(s) : PackenMouthUp);
   }
   if (s.Stamina <= 0) {
     s.PlayerPattern = Wrap<std::int16_t>(WalkPose(s));
@@ -128,7 +126,7 @@ void MovePlayer(Game& g) {
   GameState& s = g.s;
   EndExhaustion(s);
   EatButton(g);
-  if (s.FacingLeft == 1) Add(s.PlayerPattern, FacingLeftOffset);
+  if (s.FacingLeft == 1) Add(s.PlayerPattern, PackenFacingLeft);
   if (g.Held(InputButton2)) Add(s.Stamina, -DashButtonCost);
   JumpFlight(s);
   Walk(g);

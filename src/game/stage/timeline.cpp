@@ -24,8 +24,6 @@ constexpr int GreenApple = 1;
 constexpr int YellowGreenApple = 2;
 constexpr int Orange = 3;
 
-constexpr int FormationStart = 1120;
-constexpr int HomingStart = 2400;
 constexpr int SachanStops = 3000;
 constexpr int RowOfElevenAt = 3100;
 constexpr int SachanExplodes = 3200;
@@ -71,6 +69,9 @@ int HighestFreeSlot(const GameState& s, int last) {
 }
 
 bool Landed(std::int16_t y) { return y > GroundAbove; }
+
+// Shown two ticks in four.
+bool Blinks(int t) { return Mod(t, 4) <= 1; }
 
 // ---- phase 1: the rain ----
 
@@ -147,7 +148,7 @@ void DrawPikori(Game& g, int t) {
   if (t < 2200) {
     g.Draw(PicPikori, 0, s.ActorX, s.ActorY);
   } else if (t < 2300) {
-    if (Mod(t, 4) <= 1) g.Draw(PicPikori, 0, s.ActorX, s.ActorY);
+    if (Blinks(t)) g.Draw(PicPikori, 0, s.ActorX, s.ActorY);
   } else if (t <= 2330) {
     const int step = t - 2299;
     g.pictures.DrawWave(g.surface, PicPikori, 0, s.ActorX, s.ActorY, 60, 30, 2 * step, 20, step);
@@ -168,8 +169,6 @@ void FormationPhase(Game& g, int t) {
 }
 
 // ---- phase 3: sachan and the homing fruit ----
-
-bool Blinks(int t) { return Mod(t, 4) <= 1; }
 
 void DrawExplosions(Game& g, int t) {
   for (const Explosion& e : Explosions) {
@@ -299,8 +298,8 @@ void BonusItemTick(Game& g, bool starts, std::int16_t& x, std::int16_t& y, std::
 
 void RunTimeline(Game& g) {
   const int t = g.s.SceneTick;
-  if (t <= 1119) RainPhase(g, t);
-  if (t >= FormationStart && t <= 2399) FormationPhase(g, t);
+  if (t < FormationStart) RainPhase(g, t);
+  if (t >= FormationStart && t < HomingStart) FormationPhase(g, t);
   if (t >= HomingStart) HomingPhase(g, t);
   GameState& s = g.s;
   BonusItemTick(g, OrangeStarts(t), s.BonusX, s.BonusY, s.BonusActive, Orange);
