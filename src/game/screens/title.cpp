@@ -8,14 +8,16 @@ namespace pakumo {
 
 // The prompt blinks every 10 ticks: pattern 0 shows it, 1 (or -1 once the
 // clock has wrapped negative) is outside the one-pattern picture and hides it.
-static int PromptPattern(std::int32_t clock) { return Mod(Div(clock, 10), 2); }
+void DrawTitle(Game& g, std::int32_t clock) {
+  g.surface.Fill(colours::Lime);
+  g.Draw(PicTitle, 0, 0, 50);
+  g.Draw(PicPrompt, Mod(Div(clock, 10), 2), 0, 250);
+}
 
 void RunTitle(Game& g) {
   GameState& s = g.s;
   Add(s.SceneTick, 1);
-  g.surface.Fill(colours::Lime);
-  g.Draw(PicTitle, 0, 0, 50);
-  g.Draw(PicPrompt, PromptPattern(s.SceneTick), 0, 250);
+  DrawTitle(g, s.SceneTick);
   if (g.Held(InputButton1)) {
     PlaySound(g, SoundFall);
     StopMusic(g);

@@ -9,5 +9,8 @@ namespace pakumo {
 void RunTitle(Game& g);
 // The first tick after the iris: the game tune and the stage begin.
 void StartStage(Game& g);
+// The title screen with its prompt blinking by `clock`, which the iris also
+// closes over.
+void DrawTitle(Game& g, std::int32_t clock);
 
 }  // namespace pakumo

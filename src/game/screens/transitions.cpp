@@ -6,6 +6,7 @@
 #include "game/audio/audio.h"
 #include "game/core/catalogue.h"
 #include "game/screens/results.h"
+#include "game/screens/title.h"
 
 namespace pakumo {
 namespace {
@@ -44,9 +45,7 @@ void IrisBackdrop(Game& g, int t) {
     g.Draw(PicBackground, 0, 0, 0);
     g.Draw(PicPacken, s.PlayerPattern, s.PlayerX, s.PlayerY);
   } else {
-    g.surface.Fill(colours::Lime);
-    g.Draw(PicTitle, 0, 0, 50);
-    g.Draw(PicPrompt, Mod(Div(t, 10), 2), 0, 250);  // blinks by the iris's own clock
+    DrawTitle(g, t);  // the prompt blinks by the iris's own clock
   }
 }
 
