@@ -5,42 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame_timer.h"
 #include "game/core/catalogue.h"
-#include "game/core/game.h"
-#include "game/tick.h"
-#include "support/placeholder_pictures.h"
-#include "support/recorder.h"
+#include "game/tick_fixture.h"
 
 namespace pakumo {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::Recorder;
-
-class SceneMachine : public ::testing::Test {
- protected:
-  SceneMachine() { ApplyStartValues(g_.s); }
-
-  // One tick; the recorder then holds that tick's calls only.
-  void Tick(InputStates input = 0) {
-    rec_.Clear();
-    g_.input = input;
-    RunTick(g_);
-  }
-  // Ticks until the scene is `scene`, at most `limit` ticks; returns the count.
-  int TickUntil(SceneId scene, InputStates input = 0, int limit = 10000) {
-    for (int n = 1; n <= limit; ++n) {
-      Tick(input);
-      if (g_.s.Scene == scene) return n;
-    }
-    return -1;
-  }
-
-  FrameTimer timer_{0};
-  Game g_{testing::PlaceholderPictures(), &timer_};
-  Recorder rec_{g_};
-};
+using SceneMachine = testing::TickTest;
 
 TEST_F(SceneMachine, FirstTickStartsTheTitleTuneAndDrawsNothing) {
   Tick();

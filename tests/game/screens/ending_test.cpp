@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/screens_fixture.h"
+#include "game/tick_fixture.h"
 
 namespace pakumo::screens_test {
 namespace {
 
+using testing::Calls;
 using ::testing::ElementsAre;
+using testing::PatternColour;
+using testing::TickTest;
 
-class Ending : public ScreensTest {
+class Ending : public TickTest {
  protected:
   // As the clear results leave it: the game reset and the entry positions.
   void Enter() {

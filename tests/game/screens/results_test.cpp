@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/screens_fixture.h"
+#include "game/tick_fixture.h"
 
 namespace pakumo::screens_test {
 namespace {
 
+using testing::Calls;
 using ::testing::ElementsAre;
+using testing::PatternColour;
+using testing::TickTest;
 
-using Results = ScreensTest;
+using Results = TickTest;
 
 // ---- the score row ------------------------------------------------------------
 

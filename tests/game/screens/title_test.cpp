@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/screens_fixture.h"
+#include "game/tick_fixture.h"
 
 namespace pakumo::screens_test {
 namespace {
 
+using testing::Calls;
 using ::testing::ElementsAre;
+using testing::TickTest;
 
-using Title = ScreensTest;
+using Title = TickTest;
 
 // The title is a lime fill, the title picture and the prompt (picture 10),
 // whose one pattern shows it; patterns 1 and -1 lie outside the picture and

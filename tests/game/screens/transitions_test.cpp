@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/screens_fixture.h"
+#include "game/tick_fixture.h"
 
 namespace pakumo::screens_test {
 namespace {
 
+using testing::Calls;
 using ::testing::ElementsAre;
+using testing::PatternColour;
+using testing::TickTest;
 
 const std::string Lime = R"(["fill",0,255,0])";
 const std::string White = R"(["fill",255,255,255])";
@@ -24,7 +27,7 @@ const std::string TitlePic = R"(["pic",9,0,0,50])";
 
 // ---- shutter -----------------------------------------------------------------
 
-class Shutter : public ScreensTest {
+class Shutter : public TickTest {
  protected:
   void Start(SceneId scene) {
     g_.s.Scene = scene;
@@ -196,7 +199,7 @@ TEST_F(Shutter, Frames) {
 
 // ---- iris --------------------------------------------------------------------
 
-class Iris : public ScreensTest {
+class Iris : public TickTest {
  protected:
   // From the title press: the creature waits above the top edge.
   void Start() {

@@ -1,8 +1,8 @@
-// A game at its start values, drawing placeholder pictures, with the one
-// recorder attached: every drawing call, sound and tune request of a step in
-// the trace's own words. Each pattern of a placeholder is one solid colour of
-// its own (PatternColour), so a pixel tells which pattern of which picture
-// lies on top.
+// A game at its start values, run through whole ticks with placeholder
+// pictures and the one recorder attached: every drawing call, sound and tune
+// request of a tick in the trace's own words. Each pattern of a placeholder is
+// one solid colour of its own (PatternColour), so a pixel tells which pattern
+// of which picture lies on top.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,16 +31,13 @@ inline void PrintTo(const Rgb& c, std::ostream* os) {
 
 }  // namespace pakumo
 
-namespace pakumo::screens_test {
+namespace pakumo::testing {
 
-using pakumo::testing::PatternColour;
-using pakumo::testing::PlaceholderPictures;
-using pakumo::testing::Recorder;
 using Calls = std::vector<std::string>;
 
-class ScreensTest : public ::testing::Test {
+class TickTest : public ::testing::Test {
  protected:
-  ScreensTest() { ApplyStartValues(g_.s); }
+  TickTest() { ApplyStartValues(g_.s); }
 
   // One whole tick with this input; the recorder then holds only this tick's
   // calls.
@@ -48,6 +45,15 @@ class ScreensTest : public ::testing::Test {
     rec_.Clear();
     g_.input = input;
     RunTick(g_);
+  }
+  // Ticks until the scene is `scene`, at most `limit` ticks; returns the count,
+  // or -1 when the scene never came.
+  int TickUntil(SceneId scene, InputStates input = 0, int limit = 10000) {
+    for (int n = 1; n <= limit; ++n) {
+      Tick(input);
+      if (g_.s.Scene == scene) return n;
+    }
+    return -1;
   }
 
   Rgb At(int x, int y) const { return g_.surface.At(x, y); }
@@ -76,4 +82,4 @@ class ScreensTest : public ::testing::Test {
   Recorder rec_{g_};
 };
 
-}  // namespace pakumo::screens_test
+}  // namespace pakumo::testing
