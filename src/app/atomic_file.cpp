@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/files.h"
+
 namespace pakumo {
 namespace {
 
@@ -34,36 +36,6 @@ void RemoveStaleTemporaryFiles(const std::string& folder, const std::string& pat
 }
 
 }  // namespace
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-mode_t CurrentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
-bool WriteAllBytes(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 ReplaceResult ReplaceFile(const std::string& path, std::string_view contents, mode_t mode) {
   ReplaceResult result;

@@ -7,21 +7,10 @@
 
 #include <sys/types.h>
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace pakumo {
-
-// The folder a path names its file in: "." for a bare name, "/" at the root.
-std::string FolderOf(const std::string& path);
-
-// The process's file mode mask, read without changing it.
-mode_t CurrentUmask();
-
-// Writes every byte, going on after an interrupted or short write; false with
-// errno set when a write fails.
-bool WriteAllBytes(int fd, const char* data, std::size_t size);
 
 struct ReplaceResult {
   int error = 0;                // errno of the step that failed; 0 when the file was replaced

@@ -5,12 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/atomic_file.h"
+#include "engine/files.h"
 #include "engine/text_escape.h"
 
 namespace pakumo {
@@ -31,37 +30,6 @@ int DigitValue(char c, int base) {
   return d < base ? d : -1;
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Maps errno after a failed step on `path` to a file error code.
-int CodeFromErrno(int err, const std::string& path) {
-  switch (err) {
-    case ENOENT:
-      return IsFolder(FolderOf(path)) ? file_error::FileNotFound : file_error::PathNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG: return file_error::PathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY: return file_error::AccessDenied;
-    case EMFILE:
-    case ENFILE: return file_error::TooManyOpenFiles;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return file_error::DiskFull;
-    default: return err > 0 ? err : file_error::AccessDenied;
-  }
-}
-
-// The code and the system's words for errno after a failed step on `path`.
-FileResult FromErrno(int err, const std::string& path) {
-  return {CodeFromErrno(err, path), std::strerror(err)};
-}
-
 // Why the folder a file goes into is not one: missing, or not a folder.
 FileResult NoFolder(const std::string& folder) {
   struct stat st {};
@@ -80,12 +48,12 @@ std::string FoundInstead(std::string_view token) { return "found " + Quoted(toke
 // the number before any old bytes behind it.
 FileResult RewriteInPlace(const std::string& path, const char* line, std::size_t length) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return FromErrno(errno, path);
+  if (fd < 0) return FileResultFromErrno(errno, path);
   FileResult result;
   if (!WriteAllBytes(fd, line, length) || ::ftruncate(fd, static_cast<off_t>(length)) != 0 ||
       ::fsync(fd) != 0)
-    result = FromErrno(errno, path);
-  if (::close(fd) != 0 && result.error == 0) result = FromErrno(errno, path);
+    result = FileResultFromErrno(errno, path);
+  if (::close(fd) != 0 && result.error == 0) result = FileResultFromErrno(errno, path);
   return result;
 }
 
@@ -136,56 +104,40 @@ int ParseScoreText(std::string_view bytes, std::int32_t& value) {
 
 ScoreRead ReadScoreFile(const std::string& path) {
   ScoreRead result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    result.error = CodeFromErrno(err, path);
-    result.reason = std::strerror(err);
+  auto fail = [&](const FileResult& failed) {
+    result.error = failed.error;
+    result.reason = failed.reason;
     return result;
-  }
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(FileResultFromErrno(errno, path));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
-    result.error = file_error::AccessDenied;
-    result.reason = std::strerror(err);
-    return result;
+    return fail({file_error::AccessDenied, std::strerror(err)});
   }
   // Only the blanks before the number and the number itself matter: read
   // until a token has ended or the file has.
   std::string bytes;
-  char chunk[4096];
   bool token_started = false;
-  std::size_t token_start = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      const int err = errno;
-      if (err == EINTR) continue;
-      result.error = CodeFromErrno(err, path);
-      result.reason = std::strerror(err);
-      ::close(fd);
-      return result;
-    }
-    if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      const auto byte = static_cast<unsigned char>(chunk[i]);
+  const int read_error = ReadInChunks(fd, [&](std::string_view chunk) {
+    for (const char c : chunk) {
+      const auto byte = static_cast<unsigned char>(c);
       if (!token_started) {
         if (IsBlank(byte)) continue;
         token_started = true;
-        token_start = 0;
       }
-      if (IsBlank(byte) || bytes.size() - token_start >= MaxToken) goto done;
-      bytes.push_back(static_cast<char>(byte));
+      if (IsBlank(byte) || bytes.size() >= MaxToken) return false;
+      bytes.push_back(c);
     }
+    return true;
+  });
+  if (read_error != 0) {
+    ::close(fd);
+    return fail(FileResultFromErrno(read_error, path));
   }
-done:
-  if (::close(fd) != 0) {
-    const int err = errno;
-    result.error = CodeFromErrno(err, path);
-    result.reason = std::strerror(err);
-    return result;
-  }
+  if (::close(fd) != 0) return fail(FileResultFromErrno(errno, path));
   result.error = ParseScoreText(bytes, result.value);
   if (result.error != 0) {
     result.value = 0;
@@ -196,7 +148,7 @@ done:
 
 FileResult WriteScoreFile(const std::string& path, std::int32_t value) {
   const std::string folder = FolderOf(path);
-  if (!IsFolder(folder)) return NoFolder(folder);
+  if (!FolderExists(folder)) return NoFolder(folder);
 
   struct stat old {};
   const bool exists = ::lstat(path.c_str(), &old) == 0;
@@ -206,7 +158,7 @@ FileResult WriteScoreFile(const std::string& path, std::int32_t value) {
     // A read-only file stays read-only, even for a user who could override it.
     if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
       return {file_error::AccessDenied, "the file is read-only"};
-    if (::access(path.c_str(), W_OK) != 0) return FromErrno(errno, path);
+    if (::access(path.c_str(), W_OK) != 0) return FileResultFromErrno(errno, path);
     mode = old.st_mode & 07777;
   }
 
@@ -221,55 +173,7 @@ FileResult WriteScoreFile(const std::string& path, std::int32_t value) {
   if (!replaced.temporary_made && exists && S_ISREG(old.st_mode) &&
       (replaced.error == EACCES || replaced.error == EPERM))
     return RewriteInPlace(path, line, static_cast<std::size_t>(length));
-  return FromErrno(replaced.error, path);
-}
-
-FileResult DeleteFileAt(const std::string& path) {
-  if (::unlink(path.c_str()) == 0) return {};
-  return FromErrno(errno, path);
-}
-
-bool RegularFileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string CurrentDirectory() {
-  char buffer[PATH_MAX];
-  return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
-}
-
-std::string InCurrentDirectory(std::string_view relative) {
-  std::string path = CurrentDirectory();
-  if (path.empty() || path.back() != '/') path += '/';
-  path += relative;
-  return path;
-}
-
-std::string FileErrorMessage(int code) {
-  switch (code) {
-    case file_error::FileNotFound: return "File not found (I/O error 2)";
-    case file_error::PathNotFound: return "Path not found (I/O error 3)";
-    case file_error::TooManyOpenFiles: return "Too many open files (I/O error 4)";
-    case file_error::AccessDenied: return "File access denied (I/O error 5)";
-    case file_error::ReadPastEnd: return "Read beyond end of file (I/O error 100)";
-    case file_error::DiskFull: return "Disk full (I/O error 101)";
-    case file_error::NotANumber: return "Invalid numeric input (I/O error 106)";
-    default: return "I/O error " + std::to_string(code);
-  }
-}
-
-std::string FileErrorMessage(int code, std::string_view path, std::string_view reason) {
-  std::string message = FileErrorMessage(code) + ": " + PrintablePath(path);
-  if (!reason.empty()) message.append(" (").append(reason).append(")");
-  return message;
-}
-
-std::string MissingDataFolderHint(const std::string& folder) {
-  if (IsFolder(folder + "/data")) return {};
-  return "there is no data folder in " + PrintablePath(folder) +
-         "; start the game with the launcher \"pakumo\" (it prepares ~/.local/share/pakumo) "
-         "or with ./play.sh from the source folder";
+  return FileResultFromErrno(replaced.error, path);
 }
 
 }  // namespace pakumo

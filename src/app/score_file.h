@@ -8,26 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/file_errors.h"
+
 namespace pakumo {
-
-namespace file_error {
-constexpr int FileNotFound = 2;
-constexpr int PathNotFound = 3;
-constexpr int TooManyOpenFiles = 4;
-constexpr int AccessDenied = 5;
-constexpr int ReadPastEnd = 100;
-constexpr int DiskFull = 101;
-constexpr int NotANumber = 106;
-}  // namespace file_error
-
-// What a step on a file came to: 0, or a file error code and why. The reason
-// is the system's words for the failing call ("No such file or directory"),
-// or, where the system had nothing to say, what the game found wrong: the
-// file is read-only, or what stood where the number should be.
-struct FileResult {
-  int error = 0;
-  std::string reason;
-};
 
 struct ScoreRead {
   std::int32_t value = 0;
@@ -53,32 +36,6 @@ ScoreRead ReadScoreFile(const std::string& path);
 // files more than a minute old, left by a save that was killed, are removed.
 FileResult WriteScoreFile(const std::string& path, std::int32_t value);
 
-// Deletes a file.
-FileResult DeleteFileAt(const std::string& path);
-
-// True only for an existing regular file (a folder of that name is not one).
-bool RegularFileExists(const std::string& path);
-
-// The current directory, asked for anew; "." when the system can't tell.
-std::string CurrentDirectory();
-
-// The current directory followed by the relative name, asked for anew.
-std::string InCurrentDirectory(std::string_view relative);
-
-// The error box's wording for a file error code.
-std::string FileErrorMessage(int code);
-
-// The error box's text for a failed step on the file at `path`: the wording,
-// the path and the reason, on one line.
-// "Path not found (I/O error 3): /home/player/data/ranking.pkm (No such file or directory)"
-std::string FileErrorMessage(int code, std::string_view path, std::string_view reason);
-
-// The line that tells a player who started the game in a folder without a
-// data folder how to start it with its folder prepared; empty when `folder`
-// has a data folder.
-std::string MissingDataFolderHint(const std::string& folder);
-
 constexpr std::string_view ScoreFileName = "data/ranking.pkm";
-constexpr std::string_view FpsSwitchFileName = "data/fps.txt";
 
 }  // namespace pakumo

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "app/file_errors.h"
 #include "app/score_file.h"
+#include "engine/files.h"
 #include "game/audio/audio.h"
+#include "game/stage/frame_rate_text.h"
 #include "game/tick.h"
 
 namespace pakumo {
@@ -44,7 +47,7 @@ void Session::Close() {
   closed_ = true;
   port_.HideWindow();
   if (game_.s.ShowFps != 0) {
-    const FileResult deleted = DeleteFileAt(std::string(FpsSwitchFileName));
+    const FileResult deleted = DeleteFile(std::string(FpsSwitchFileName));
     // Reported, but the best score is still written: a diagnostic switch
     // must never cost the player their score.
     if (deleted.error != 0)

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "app/atomic_file.h"
+#include "engine/files.h"
 #include "engine/text_escape.h"
 #include "game/core/input_bindings.h"
 
@@ -233,19 +234,12 @@ SettingsRead ReadSettingsFile(const std::string& path) {
   // Reads one byte past the limit, to tell a file at the limit from one over
   // it whatever its size claims.
   std::string bytes;
-  char chunk[4096];
-  while (bytes.size() <= MaxFileBytes) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      const int err = errno;
-      if (err == EINTR) continue;
-      ::close(fd);
-      return fail("can't read the settings file (" + ErrnoText(err) + ")");
-    }
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
+  const int read_error = ReadInChunks(fd, [&](std::string_view chunk) {
+    bytes.append(chunk);
+    return bytes.size() <= MaxFileBytes;
+  });
   ::close(fd);
+  if (read_error != 0) return fail("can't read the settings file (" + ErrnoText(read_error) + ")");
   if (bytes.size() > MaxFileBytes) return fail("the settings file is over 64 KiB");
   return ParseSettingsText(bytes, path);
 }

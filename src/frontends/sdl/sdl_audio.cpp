@@ -1,15 +1,18 @@
 #include "frontends/sdl/sdl_audio.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/midi_file.h"
 #include "game/assets/assets.h"
 
@@ -33,21 +36,16 @@ bool tell_tune_bad = false;
 // them between ticks.
 std::uint32_t notice_event_type = 0;
 
-bool IsReadableFile(const char* path) {
-  struct stat info {};
-  return stat(path, &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // The whole file, or nothing when it can't be read (at most 16 MiB).
 std::vector<std::uint8_t> ReadWholeFile(const char* path) {
   std::vector<std::uint8_t> bytes;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return bytes;
-  std::uint8_t buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() < (16u << 20))
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  std::fclose(file);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  ReadInChunks(fd, [&](std::string_view chunk) {
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    return bytes.size() < (16u << 20);
+  });
+  ::close(fd);
   return bytes;
 }
 
@@ -233,7 +231,7 @@ bool SdlTunes::Open(const char* path) {
   if (state_ != State::Closed) Close();
   if (!synth_) return false;           // no sound output, or the player turned the music off
   if (!synth_->ready()) return false;  // already told: no synthesiser or font
-  if (!IsReadableFile(path)) {
+  if (!RegularFileExists(path)) {
     TellOnce(tell_tune_missing, "pakumo: tune %s not found; playing without music\n", path);
     return false;
   }

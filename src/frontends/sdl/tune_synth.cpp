@@ -2,7 +2,6 @@
 
 #include <SDL_mixer.h>
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,8 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+
+#include "engine/files.h"
 
 namespace pakumo {
 namespace {
@@ -79,11 +80,6 @@ int CloseFont(void* handle) {
 // goes wrong is told by the game, once, in its own words.
 void Quiet(int, const char*, void*) {}
 
-bool IsReadableFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
-}
-
 // Fonts the synthesiser reads but that are not cut here: SoundFont 3 (its
 // samples compressed) and DLS.
 bool IsWholeFontKind(const std::string& path) {
@@ -127,7 +123,7 @@ std::vector<std::string> ChooseFonts(const char* from_player, std::string_view r
   for (const char* path : DebianSoundFonts) {
     // A dangling default-GM link (no alternative chosen) is passed over.
     std::string where = std::string(root) + path;
-    if (IsReadableFile(where)) return {std::move(where)};
+    if (ReadableRegularFile(where)) return {std::move(where)};
   }
   return fonts;
 }
