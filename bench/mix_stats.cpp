@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/sdl/sdl_audio.h"
+#include "engine/mix_finisher.h"
 
 namespace {
 
