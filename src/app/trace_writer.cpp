@@ -1,5 +1,6 @@
 #include "app/trace_writer.h"
 
+#include <cstdint>
 #include <type_traits>
 
 namespace pakumo {
@@ -12,12 +13,12 @@ void AppendField(std::string& out, const Field& value) {
   if constexpr (std::is_same_v<Field, ShortString>) {
     AppendJsonString(out, value.view());
   } else if constexpr (std::is_enum_v<Field> || std::is_integral_v<Field>) {
-    AppendNumber(out, static_cast<long>(value));
+    AppendNumber(out, static_cast<std::int64_t>(value));
   } else {
     out += '[';
     for (int i = 1; i <= value.size(); ++i) {
       if (i > 1) out += ',';
-      AppendNumber(out, static_cast<long>(value[i]));
+      AppendNumber(out, static_cast<std::int64_t>(value[i]));
     }
     out += ']';
   }
@@ -39,7 +40,7 @@ bool TraceWriter::WriteTick(long tick, int input, const GameState& s, CallLog& l
   o += ",\"input\":";
   AppendNumber(o, input);
   o += ",\"seed\":";
-  AppendNumber(o, static_cast<long>(s.Seed));
+  AppendNumber(o, static_cast<std::int64_t>(s.Seed));
   o += ",\"state\":{";
   VisitFields(s, [&o](const char* name, const auto& value) {
     o += '"';

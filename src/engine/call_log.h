@@ -53,6 +53,6 @@ class CallLog {
 void AppendJsonString(std::string& out, std::string_view text);
 
 // The decimal digits of a number.
-void AppendNumber(std::string& out, long value);
+void AppendNumber(std::string& out, std::int64_t value);
 
 }  // namespace pakumo
