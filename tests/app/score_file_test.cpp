@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "support/scratch.h"
+#include "support/unprivileged.h"
 
 namespace pakumo {
 namespace {
@@ -196,12 +197,15 @@ TEST_F(ScoreFileTest, ReadOnlyFileIsLeftAsItWas) {
 }
 
 TEST_F(ScoreFileTest, UnreadableFileGivesTheSystemsReason) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode";
   Put("100\r\n");
   fs::permissions(path_, fs::perms::owner_write);
-  const ScoreRead read = ReadScoreFile(path_);
-  EXPECT_EQ(read.error, file_error::AccessDenied);
-  EXPECT_EQ(read.reason, "Permission denied");
+  ASSERT_TRUE(testing::HandToCheckingUser(dir_) && testing::HandToCheckingUser(path_));
+  const testing::CheckRun run = testing::AsCheckingUser([&] {
+    const ScoreRead read = ReadScoreFile(path_);
+    return std::to_string(read.error) + " " + read.reason;
+  });
+  if (!run.ran) GTEST_SKIP() << run.report;
+  EXPECT_EQ(run.report, std::to_string(file_error::AccessDenied) + " Permission denied");
 }
 
 TEST_F(ScoreFileTest, RewriteKeepsTheFilesPermissions) {

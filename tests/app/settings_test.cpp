@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/scratch.h"
+#include "support/unprivileged.h"
 
 namespace pakumo {
 
@@ -484,12 +485,18 @@ TEST_F(SettingsFileTest, PipeAtThePathIsOneWarningAndNoWait) {
 }
 
 TEST_F(SettingsFileTest, FileWithoutReadPermissionIsOneWarning) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode";
   Put("scale = 2\n");
   fs::permissions(path_, fs::perms::owner_write);
-  const SettingsRead read = ReadSettingsFile(path_);
-  EXPECT_EQ(read.settings, Settings{});
-  EXPECT_EQ(read.warnings, Warning(path_, "can't read the settings file (Permission denied)"));
+  ASSERT_TRUE(testing::HandToCheckingUser(dir_) && testing::HandToCheckingUser(path_));
+  const testing::CheckRun run = testing::AsCheckingUser([&] {
+    const SettingsRead read = ReadSettingsFile(path_);
+    std::string report = read.settings == Settings{} ? "defaults" : "not the defaults";
+    for (const std::string& line : read.warnings) report += "\n" + line;
+    return report;
+  });
+  if (!run.ran) GTEST_SKIP() << run.report;
+  EXPECT_EQ(run.report,
+            "defaults\n" + Warning(path_, "can't read the settings file (Permission denied)")[0]);
 }
 
 TEST_F(SettingsFileTest, OversizedFileIsOneWarningAndAllDefaults) {
@@ -624,12 +631,18 @@ TEST_F(SettingsFileTest, OldFileSurvivesAWriteThatFailsHalfWay) {
 }
 
 TEST_F(SettingsFileTest, OldFileSurvivesAFolderThatTakesNoNewFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root makes files in a read-only folder";
   Put("scale = 1\n");
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  const std::string printed = Printed([&] { EXPECT_FALSE(WriteSettingsFile(path_, Settings{})); });
+  ASSERT_TRUE(testing::HandToCheckingUser(dir_) && testing::HandToCheckingUser(path_));
+  const testing::CheckRun run = testing::AsCheckingUser([&] {
+    bool written = true;
+    const std::string printed = Printed([&] { written = WriteSettingsFile(path_, Settings{}); });
+    return (written ? "written\n" : "refused\n") + printed;
+  });
   fs::permissions(dir_, fs::perms::owner_all);
-  EXPECT_EQ(printed, "pakumo: " + path_ + ": can't save the settings (Permission denied)\n");
+  if (!run.ran) GTEST_SKIP() << run.report;
+  EXPECT_EQ(run.report,
+            "refused\npakumo: " + path_ + ": can't save the settings (Permission denied)\n");
   EXPECT_EQ(ReadAll(path_), "scale = 1\n");
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"pakumo.conf"});
 }

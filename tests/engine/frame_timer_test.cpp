@@ -51,9 +51,9 @@ TEST(FrameTimer, KeepsTimeWhenTheMillisecondClockWraps) {
 // the nearest (a half up), measured at the first firing at least 1000 ms on.
 struct RateCase {
   const char* name;
-  std::uint32_t every;      // the loop polls every this many ms
-  std::uint32_t first_at;   // the firing that measures first
-  int rate;                 // what it measures
+  std::uint32_t every;     // the loop polls every this many ms
+  std::uint32_t first_at;  // the firing that measures first
+  int rate;                // what it measures
 };
 
 void PrintTo(const RateCase& c, std::ostream* os) {
@@ -77,7 +77,7 @@ TEST_P(FrameRate, IsMeasuredAtTheFirstFiringASecondOnAndRounded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrameRate,
-    ::testing::Values(RateCase{"on_time", 50, 1000, 20},         // 20 in 1000 ms
+    ::testing::Values(RateCase{"on_time", 50, 1000, 20},          // 20 in 1000 ms
                       RateCase{"whole_rate", 100, 1000, 10},      // 10 in 1000 ms
                       RateCase{"rounded_down", 70, 1050, 14},     // 15 in 1050 ms: 14.29
                       RateCase{"rounded_up", 95, 1045, 11},       // 11 in 1045 ms: 10.53

@@ -67,7 +67,7 @@ TEST_F(PngFile, WritesEachPixelsColourInItsPlaceFromRowsPitchApart) {
   EXPECT_EQ(png.width, 3);
   EXPECT_EQ(png.height, 2);
   EXPECT_EQ(png.channels, 3) << "RGB, no alpha";
-  EXPECT_EQ(png.rgb, (std::vector<std::uint8_t>{255, 0,  0,  0, 255, 0,  0,   0,   255,  //
+  EXPECT_EQ(png.rgb, (std::vector<std::uint8_t>{255, 0, 0, 0, 255, 0, 0, 0, 255,  //
                                                 0x12, 0x34, 0x56, 0, 0, 0, 255, 255, 255}));
 }
 
@@ -104,8 +104,8 @@ class PngFileRefuses : public PngFile, public ::testing::WithParamInterface<BadC
 TEST_P(PngFileRefuses, AndWritesNothing) {
   const BadCase& c = GetParam();
   const std::vector<std::uint32_t> pixels(64, 0x00FFFFFF);
-  EXPECT_FALSE(WritePixelsPng(c.no_pixels ? nullptr : pixels.data(), c.width, c.height, c.pitch,
-                              path_));
+  EXPECT_FALSE(
+      WritePixelsPng(c.no_pixels ? nullptr : pixels.data(), c.width, c.height, c.pitch, path_));
   EXPECT_FALSE(fs::exists(path_));
 }
 

@@ -1,6 +1,5 @@
 // Saving the best score under attack: the program killed while it saves, a
 // read-only file for a user who may not override it, and a full disk.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -22,6 +21,7 @@
 
 #include "app/score_file.h"
 #include "support/scratch.h"
+#include "support/unprivileged.h"
 
 namespace pakumo {
 namespace {
@@ -124,10 +124,6 @@ TEST_F(SaveTest, KilledWhileSavingLeavesAWholeOldOrNewLine) {
 
 // ---- a user who may not override file modes --------------------------------
 
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
-constexpr int CouldNotDropRights = 200;
-
 struct UserCase {
   const char* name;
   bool folder_is_users;  // else root's, 0755
@@ -153,54 +149,34 @@ void PrintTo(const UserCase& c, std::ostream* os) {
 class UnprivilegedSave : public SaveTest, public ::testing::WithParamInterface<UserCase> {};
 
 TEST_P(UnprivilegedSave, RefusesOrSavesAsTheFileAllows) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up files for another user";
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs root to set up files for another user";
   const UserCase& c = GetParam();
   ASSERT_EQ(::chmod(data_.c_str(), 0755), 0);
   if (c.folder_is_users) {
-    ASSERT_EQ(::chown(data_.c_str(), Nobody, NoGroup), 0);
+    ASSERT_TRUE(testing::HandToCheckingUser(data_));
   }
   if (c.file_exists) {
     WriteBytes(path_, "100\r\n");
     ASSERT_EQ(::chmod(path_.c_str(), c.file_mode), 0);
     if (c.file_is_users) {
-      ASSERT_EQ(::chown(path_.c_str(), Nobody, NoGroup), 0);
+      ASSERT_TRUE(testing::HandToCheckingUser(path_));
     }
   }
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
 
-  // The child exits with the error code and sends its reason down a pipe.
-  int pipe_ends[2];
-  ASSERT_EQ(::pipe(pipe_ends), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(pipe_ends[0]);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(NoGroup) != 0 || ::setuid(Nobody) != 0)
-      ::_exit(CouldNotDropRights);
+  const testing::CheckRun run = testing::AsCheckingUser([&] {
     const FileResult result = WriteScoreFile(path_, 999);
-    if (::write(pipe_ends[1], result.reason.data(), result.reason.size()) < 0) ::_exit(201);
-    ::_exit(result.error);
-  }
-  ::close(pipe_ends[1]);
-  std::string reason;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
-    reason.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipe_ends[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == CouldNotDropRights)
-    GTEST_SKIP() << "cannot switch to user nobody here";
-  EXPECT_EQ(WEXITSTATUS(status), c.error);
-  EXPECT_EQ(reason, c.reason);
+    return std::to_string(result.error) + " " + result.reason;
+  });
+  if (!run.ran) GTEST_SKIP() << run.report;
+  EXPECT_EQ(run.report, std::to_string(c.error) + " " + c.reason);
 
   if (c.file_exists) {
     EXPECT_EQ(ReadAll(path_), c.replaced ? "999\r\n" : "100\r\n");
     struct stat st {};
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.file_mode) << "the file keeps its mode";
-    EXPECT_EQ(st.st_uid, c.file_is_users ? Nobody : 0u) << "the file keeps its owner";
+    EXPECT_EQ(st.st_uid, c.file_is_users ? testing::NobodyUser : 0u) << "the file keeps its owner";
   } else {
     EXPECT_FALSE(fs::exists(path_));
   }
