@@ -5,11 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-pakumo_install_packages "${PAKUMO_PLAY_PACKAGES[@]}" "${PAKUMO_TEST_PACKAGES[@]}"
+pakumo_install_packages "${PAKUMO_PLAY_PACKAGES[@]}" "${PAKUMO_DEB_PACKAGES[@]}" "${PAKUMO_TEST_PACKAGES[@]}"
 
 scripts/check_format.sh
 pakumo_build release
 ctest --preset release -j2
+tests/package/check_deb.sh # the Debian package: builds, lintian, install, remove
 
 if [ -x scripts/fuzz_smoke.sh ]; then
   scripts/fuzz_smoke.sh "${PAKUMO_FUZZ_SECONDS:-30}"

@@ -9,6 +9,10 @@ PAKUMO_PLAY_PACKAGES=(
   timgm6mb-soundfont # a General MIDI font for the tunes
 )
 
+# What scripts/deb.sh adds to build the Debian package (debian/control's
+# Build-Depends are the play list's).
+PAKUMO_DEB_PACKAGES=(dpkg-dev debhelper)
+
 # What the tests need besides. Package names follow Debian's default
 # compiler (clang, not clang-14), so they stay right when it moves on.
 PAKUMO_TEST_PACKAGES=(
@@ -19,6 +23,7 @@ PAKUMO_TEST_PACKAGES=(
   appstream desktop-file-utils groff-base man-db # checks of the installed files
   clang-format                               # the format check
   clang libclang-rt-dev                      # the fuzz targets: libFuzzer, sanitizers
+  lintian debootstrap                        # the Debian package's checks
 )
 
 # pakumo_install_packages PACKAGE...: installs those not installed yet.

@@ -104,15 +104,27 @@ TEST_F(Installed, MetainfoNamesTheInstalledDesktopEntryAndProgram) {
   EXPECT_EQ(Element(xml, "project_license"), "MIT");
 }
 
+// The version `pakumo --version` shows ("pakumo! Ver.2.65" gives 2.65); empty
+// when it shows none.
+std::string ProgramVersion() {
+  const RunResult r = Shell(Quote(PAKUMO_BINARY) + " --version");
+  const std::size_t at = r.out.find("Ver.");
+  if (r.status != 0 || at == std::string::npos) return "";
+  return r.out.substr(at + 4, r.out.find('\n') - at - 4);
+}
+
+// The first match of a pattern's group 1 in a source file; empty when none.
+std::string Find(const fs::path& file, const std::string& pattern) {
+  const std::string text = ReadAll(file);
+  std::smatch match;
+  return std::regex_search(text, match, std::regex(pattern)) ? match[1].str() : std::string();
+}
+
 // A new version is announced everywhere a distribution reads it: the newest
 // release of the description and the manual page's title line.
 TEST_F(Installed, MetainfoAndManPageCarryTheProgramsVersion) {
-  const RunResult r = Shell(Quote(PAKUMO_BINARY) + " --version");
-  ASSERT_EQ(r.status, 0) << r.out;
-  const std::size_t at = r.out.find("Ver.");
-  ASSERT_NE(at, std::string::npos) << r.out;
-  const std::string version = r.out.substr(at + 4, r.out.find('\n') - at - 4);
-  ASSERT_FALSE(version.empty()) << r.out;
+  const std::string version = ProgramVersion();
+  ASSERT_FALSE(version.empty()) << "pakumo --version names no version";
 
   const std::string xml = Text(MetainfoFile);
   std::smatch newest;
@@ -123,6 +135,18 @@ TEST_F(Installed, MetainfoAndManPageCarryTheProgramsVersion) {
   const std::string man = Text(ManPage);
   EXPECT_NE(man.find("\"pakumo " + version + "\""), std::string::npos)
       << "the .TH line of pakumo.6 doesn't name version " << version;
+}
+
+// The project's version and the Debian package's (the newest entry of
+// debian/changelog, a native package with no Debian revision) are the
+// program's too.
+TEST(SourceTree, ProjectAndPackageCarryTheProgramsVersion) {
+  const std::string version = ProgramVersion();
+  ASSERT_FALSE(version.empty()) << "pakumo --version names no version";
+  EXPECT_EQ(Find(SourceDir / "CMakeLists.txt", R"(project\(pakumo VERSION ([^ )]+))"), version)
+      << "project() in CMakeLists.txt";
+  EXPECT_EQ(Find(SourceDir / "debian" / "changelog", R"(^pakumo \(([^)]*)\))"), version)
+      << "the newest entry of debian/changelog";
 }
 
 // The --option words of a text ("--frame-ticks", not the "-" of "x - y").
