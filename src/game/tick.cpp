@@ -43,7 +43,7 @@ void LeaveResults(Game& g) {
   if (s.Scene == SceneClearResults) {
     s.Scene = SceneToEnding;
     s.PlayerX = 300;
-    s.PlayerY = 360;
+    s.PlayerY = GroundY;
     s.ActorX = 80;
   }
   if (s.Scene == SceneGameOverResults) s.Scene = SceneToTitle;

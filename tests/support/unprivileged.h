@@ -50,7 +50,9 @@ inline CheckRun AsCheckingUser(const std::function<std::string()>& check) {
         ::setgroups(0, nullptr) == 0 && ::setgid(NoGroup) == 0 && ::setuid(NobodyUser) == 0;
     const std::string report = switched ? check() : std::strerror(errno);
     const bool sent = ::write(pipe_ends[1], report.data(), report.size()) >= 0;
-    ::_exit(!switched ? CouldNotSwitch : sent ? 0 : 1);  // no destructors: the folders are the parent's
+    ::_exit(!switched ? CouldNotSwitch
+            : sent    ? 0
+                      : 1);  // no destructors: the folders are the parent's
   }
   ::close(pipe_ends[1]);
   std::string report;

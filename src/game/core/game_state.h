@@ -53,6 +53,8 @@ constexpr int ParkedY = -15;
 // Where packen waits between games, above the field: the iris drops it in.
 constexpr int PlayerRestX = 180;
 constexpr int PlayerRestY = -40;
+// packen's y standing on the ground, on the stage and in the ending.
+constexpr int GroundY = 360;
 
 struct GameState {
   std::int16_t PlayerX = 0;

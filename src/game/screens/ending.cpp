@@ -8,7 +8,6 @@
 namespace pakumo {
 namespace {
 
-constexpr int GroundY = 360;
 constexpr int PackenStanding = PackenMouthMiddle + PackenFacingLeft;  // facing its partner
 constexpr int EndingTicks = 230;
 

@@ -95,7 +95,7 @@ void RunIris(Game& g) {
   Add(s.TransitionTick, 1);
   const int t = s.TransitionTick;
   IrisBackdrop(g, t);
-  if (t <= IrisFall) Add(s.PlayerY, 2 * t - 1);  // top at PlayerRestY + t*t, 360 at step 20
+  if (t <= IrisFall) Add(s.PlayerY, 2 * t - 1);  // top at PlayerRestY + t*t: GroundY at step 20
   if (t > IrisFall) {
     IrisEllipse(g, t);
     if (t >= IrisSteps) s.Transition = TransitionNone;

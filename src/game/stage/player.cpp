@@ -7,7 +7,6 @@
 namespace pakumo {
 namespace {
 
-constexpr int GroundY = 360;
 constexpr int BarY = 400;
 constexpr int StaminaCeiling = 300;
 constexpr int ExhaustionEndsAbove = 30;
