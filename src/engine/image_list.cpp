@@ -68,9 +68,13 @@ void ImageList::Draw(Surface& surface, int index, int pattern, int x, int y) con
     std::uint32_t* dst = out + dy * SurfaceWidth + x0;
     const i64 n = x1 - x0;
     // Every pixel of a keyed row is stored (a keyed one gets its old value
-    // back), so the loop vectorises.
+    // back) through a mask rather than a choice, so the loop vectorises for
+    // every target (Clang's WebAssembly cost model refuses the choice).
     if (keyed) {
-      for (i64 i = 0; i < n; ++i) dst[i] = src[i] == key ? dst[i] : src[i];
+      for (i64 i = 0; i < n; ++i) {
+        const std::uint32_t keep = 0u - static_cast<std::uint32_t>(src[i] == key);
+        dst[i] = (dst[i] & keep) | (src[i] & ~keep);
+      }
     } else {
       std::copy_n(src, n, dst);
     }
