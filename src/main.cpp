@@ -20,29 +20,22 @@ int RunInWindow(const Options& o) {
   for (const std::string& warning : read.warnings) std::cerr << warning << '\n';
   const Settings& kept = read.settings;
 
-  WindowOptions window;
-  window.fullscreen = o.fullscreen.value_or(kept.fullscreen);
-  window.scale = o.scale != 0 ? o.scale : kept.scale;
-  window.record_path = o.record;
-  window.replay_path = o.replay;
-  window.volume = kept.volume;
-  window.muted = kept.muted;
-  window.keys = kept.keys;
-  window.settings_file = settings_path;
-  window.sound = !o.no_sound;
-  window.music = !o.no_music;
-  window.effects = !o.no_sfx;
+  // What the command line asks for wins, for this run only.
+  Settings asked = kept;
+  if (o.fullscreen) asked.fullscreen = *o.fullscreen;
+  if (o.scale != 0) asked.scale = o.scale;
+  WindowOptions window{o.record, o.replay, settings_path, !o.no_sound, !o.no_music, !o.no_sfx};
 
-  WindowResult result;
-  const int status = RunWindowed(window, result);
+  Settings left = asked;
+  const int status = RunWindowed(window, left);
   if (status != 0 || settings_path.empty()) return status;
   // What the player changed in the game is kept; what the command line
   // asked for this once is not.
   Settings changed = kept;
-  if (result.fullscreen != window.fullscreen) changed.fullscreen = result.fullscreen;
-  if (result.scale != 0) changed.scale = result.scale;  // the player resized the window
-  changed.volume = result.volume;
-  changed.muted = result.muted;
+  if (left.fullscreen != asked.fullscreen) changed.fullscreen = left.fullscreen;
+  if (left.scale != asked.scale) changed.scale = left.scale;  // the player resized the window
+  changed.volume = left.volume;
+  changed.muted = left.muted;
   // The file is made on the first run, so the player finds it to edit, and
   // rewritten only when something changed, keeping the player's comments.
   std::error_code no_file;

@@ -39,8 +39,8 @@ void Session::Start() {
   port_.HideCursor();
 }
 
-void Session::KeyDown(Key key) {
-  if (key == Key::Escape && !closed_) Close();
+void Session::Escape() {
+  if (!closed_) Close();
 }
 
 void Session::Close() {

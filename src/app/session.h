@@ -19,10 +19,6 @@ namespace pakumo {
 
 constexpr const char* Caption = "pakumo! Ver.2.65";
 
-// The keys the session itself handles; the game's own keys reach it as the
-// input of a tick.
-enum class Key : std::uint8_t { Escape };
-
 class Session {
  public:
   // With a log, every drawing call, sound and tune operation is written down.
@@ -31,8 +27,8 @@ class Session {
   // Start-up: the frame-rate switch, the start values, the window's place,
   // the best score from the score file, then the title and the cursor.
   void Start();
-  // Escape closes the session.
-  void KeyDown(Key key);
+  // The Escape key: closes the session (once).
+  void Escape();
   // Hides the window, removes the frame-rate switch file and writes the best
   // score. Set once; the loop then ends.
   void Close();

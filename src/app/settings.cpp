@@ -14,9 +14,9 @@
 #include <cstring>
 
 #include "app/atomic_file.h"
+#include "app/input_bindings.h"
 #include "engine/files.h"
 #include "engine/text_escape.h"
-#include "game/core/input_bindings.h"
 
 namespace pakumo {
 namespace {

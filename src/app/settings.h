@@ -37,7 +37,7 @@ struct KeyName {
 
 using KeyNames = std::array<std::vector<KeyName>, InputStateCount>;
 
-// The keys each input has by default (game/core/input_bindings.h).
+// The keys each input has by default (app/input_bindings.h).
 KeyNames DefaultKeyNames();
 
 struct Settings {

@@ -64,7 +64,7 @@ TEST_F(SessionTest, FirstRunWithoutScoreFileShowsTheErrorAndStillSavesAtClose) {
 
   session.game().s.HighScore = 4321;
   port_.calls.clear();
-  session.KeyDown(Key::Escape);
+  session.Escape();
   EXPECT_TRUE(session.closed());
   EXPECT_EQ(port_.calls, (Lines{"hide window"}));
   EXPECT_EQ(ReadAll("data/ranking.pkm"), "4321\r\n");
@@ -136,8 +136,8 @@ TEST_F(SessionTest, OnlyEscapeClosesAndOnlyOnce) {
   }
   EXPECT_TRUE(port_.Calls("hide window").empty());
 
-  session.KeyDown(Key::Escape);
-  session.KeyDown(Key::Escape);  // a second press while the loop winds down
+  session.Escape();
+  session.Escape();  // a second press while the loop winds down
   EXPECT_TRUE(session.closed());
   EXPECT_EQ(port_.Calls("hide window"), (Lines{"hide window"}));
   EXPECT_TRUE(port_.Calls("error").empty());

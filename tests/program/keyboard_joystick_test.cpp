@@ -31,10 +31,10 @@ void Pump(SdlInput& input, int ms = 150) {
 
 // Waits up to two seconds for the states to read `want`.
 InputStates PumpUntil(SdlInput& input, InputStates want) {
-  InputStates now = input.Read();
+  InputStates now = (input.KeysHeld() | input.PadHeld());
   for (int i = 0; i < 40 && now != want; ++i) {
     Pump(input, 50);
-    now = input.Read();
+    now = (input.KeysHeld() | input.PadHeld());
   }
   return now;
 }

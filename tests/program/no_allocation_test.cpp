@@ -113,7 +113,7 @@ TEST_P(NoAllocation, NoTickAllocates) {
       allocating.push_back(
           {tick, scene, testing::allocations.count, testing::allocations.first_sizes});
   }
-  session.KeyDown(Key::Escape);
+  session.Escape();
 
   // The replay really plays: a long stage, its sounds and both tunes.
   EXPECT_GT(play_ticks, 1000);

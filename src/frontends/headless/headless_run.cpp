@@ -135,7 +135,7 @@ int RunHeadless(const HeadlessOptions& options) {
     }
   }
   // The end of the replay closes the program as the Esc key does.
-  session.KeyDown(Key::Escape);
+  session.Escape();
   return status;
 }
 

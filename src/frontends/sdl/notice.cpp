@@ -45,7 +45,8 @@ NoticeLayer::~NoticeLayer() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
 }
 
-void NoticeLayer::Show(std::initializer_list<NoticeLine> lines) {
+void NoticeLayer::Show(const Notice& notice) {
+  const std::span<const NoticeLine> lines = notice.lines();
   std::fill(pixels_.begin(), pixels_.end(), 0u);
   int height = 2 * BandPadding - LineGap;
   for (const NoticeLine& line : lines) height += FontBoxHeight * line.scale + LineGap;

@@ -8,16 +8,12 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
-namespace pakumo {
+#include "app/notice.h"
 
-struct NoticeLine {
-  std::string_view text;
-  int scale = 1;  // each glyph pixel drawn scale x scale
-};
+namespace pakumo {
 
 class NoticeLayer {
  public:
@@ -27,7 +23,7 @@ class NoticeLayer {
   NoticeLayer(const NoticeLayer&) = delete;
   NoticeLayer& operator=(const NoticeLayer&) = delete;
 
-  void Show(std::initializer_list<NoticeLine> lines);
+  void Show(const Notice& notice);
   void Hide() { visible_ = false; }
   bool visible() const { return visible_; }
   // Copies the notice over what the renderer holds, when one is shown.

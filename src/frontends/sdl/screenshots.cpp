@@ -57,7 +57,7 @@ WindowCaptures WindowCaptures::FromEnvironment() {
   return c;
 }
 
-void WindowCaptures::Before(long tick, SdlWindow& window) {
+void WindowCaptures::BeforeShowing(long tick, SdlWindow& window) {
   while (next_ < ticks_.size() && ticks_[next_] < tick) ++next_;
   if (next_ < ticks_.size() && ticks_[next_] == tick) {
     char name[64];

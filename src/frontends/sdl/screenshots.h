@@ -21,8 +21,8 @@ void SaveScreenshot(const Surface& surface);
 class WindowCaptures {
  public:
   static WindowCaptures FromEnvironment();
-  // Called before tick `tick` runs.
-  void Before(long tick, SdlWindow& window);
+  // Called after tick `tick` ran, before its frame is shown.
+  void BeforeShowing(long tick, SdlWindow& window);
 
  private:
   std::vector<long> ticks_;  // ascending

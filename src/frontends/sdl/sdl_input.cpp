@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "game/core/input_bindings.h"
+#include "app/input_bindings.h"
 
 namespace pakumo {
 namespace {
@@ -77,15 +77,6 @@ void SdlInput::PlaceKeys() {
   }
 }
 
-void SdlInput::set_active(bool active) {
-  if (active == active_) return;
-  active_ = active;
-  pressed_ = 0;
-  // The held keys are kept: a key held through a pause reads as held when
-  // the game goes on. (As the focus leaves, SDL lets go of every key with
-  // events of its own.)
-}
-
 void SdlInput::OpenFirstPad() {
   if (!pad_system_ || joystick_ != nullptr) return;
   const int count = SDL_NumJoysticks();
@@ -127,16 +118,17 @@ InputStates SdlInput::RawButtonState(int button) const {
   return ButtonState(button);
 }
 
-PadCommand SdlInput::ControllerButtonDown(int button) {
-  Pressed(ControllerButtonStates(button));
-  // Also while inactive: Start is what ends a pause. (Out of focus SDL
-  // doesn't report the pad at all.)
-  if (button == SDL_CONTROLLER_BUTTON_START) return PadCommand::Start;
-  if (button == SDL_CONTROLLER_BUTTON_BACK) return PadCommand::Back;
-  return PadCommand::None;
+SdlInputEvent SdlInput::ControllerButtonDown(int button) {
+  // Start is what ends a pause, so it comes also while the game stands
+  // still. (Out of focus SDL doesn't report the pad at all.)
+  SdlInputEvent done{ControllerButtonStates(button), PadCommand::None};
+  if (button == SDL_CONTROLLER_BUTTON_START) done.command = PadCommand::Start;
+  if (button == SDL_CONTROLLER_BUTTON_BACK) done.command = PadCommand::Back;
+  return done;
 }
 
-PadCommand SdlInput::HandleEvent(const SDL_Event& event) {
+SdlInputEvent SdlInput::HandleEvent(const SDL_Event& event) {
+  SdlInputEvent done;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -144,7 +136,7 @@ PadCommand SdlInput::HandleEvent(const SDL_Event& event) {
       if (place <= SDL_SCANCODE_UNKNOWN || place >= SDL_NUM_SCANCODES) break;
       const bool down = event.type == SDL_KEYDOWN;
       key_down_[place] = down;
-      if (down) Pressed(key_states_[place]);
+      if (down) done.pressed = key_states_[place];
       break;
     }
     case SDL_KEYMAPCHANGED: PlaceKeys(); break;
@@ -164,33 +156,33 @@ PadCommand SdlInput::HandleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERAXISMOTION:
       if (controller_ != nullptr && IsPad(event.caxis.which)) {
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-          Pressed(AxisStates(Axis(event.caxis.value), 0));
+          done.pressed = AxisStates(Axis(event.caxis.value), 0);
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-          Pressed(AxisStates(0, Axis(event.caxis.value)));
+          done.pressed = AxisStates(0, Axis(event.caxis.value));
       }
       break;
 
     // A controller's raw buttons keep their numbers; its raw axes and hats
     // are read through the mapping.
     case SDL_JOYBUTTONDOWN:
-      if (IsPad(event.jbutton.which)) Pressed(RawButtonState(event.jbutton.button));
+      if (IsPad(event.jbutton.which)) done.pressed = RawButtonState(event.jbutton.button);
       break;
     case SDL_JOYAXISMOTION:
       if (controller_ == nullptr && IsPad(event.jaxis.which)) {
-        if (event.jaxis.axis == 0) Pressed(AxisStates(Axis(event.jaxis.value), 0));
-        if (event.jaxis.axis == 1) Pressed(AxisStates(0, Axis(event.jaxis.value)));
+        if (event.jaxis.axis == 0) done.pressed = AxisStates(Axis(event.jaxis.value), 0);
+        if (event.jaxis.axis == 1) done.pressed = AxisStates(0, Axis(event.jaxis.value));
       }
       break;
     case SDL_JOYHATMOTION:
       if (controller_ == nullptr && IsPad(event.jhat.which) && event.jhat.hat == 0)
-        Pressed(HatStates(event.jhat.value));
+        done.pressed = HatStates(event.jhat.value);
       break;
     default: break;
   }
-  return PadCommand::None;
+  return done;
 }
 
-InputStates SdlInput::PadStates() const {
+InputStates SdlInput::PadHeld() const {
   if (joystick_ == nullptr || !SDL_JoystickGetAttached(joystick_)) return 0;
   InputStates states = 0;
   if (controller_ != nullptr) {
@@ -215,15 +207,10 @@ InputStates SdlInput::PadStates() const {
   return states;
 }
 
-InputStates SdlInput::Read() {
-  if (!active_) {
-    pressed_ = 0;
-    return 0;
-  }
-  InputStates states = PadStates() | pressed_;
+InputStates SdlInput::KeysHeld() const {
+  InputStates states = 0;
   for (std::size_t place = 0; place < key_down_.size(); ++place)
     if (key_down_[place]) states |= key_states_[place];
-  pressed_ = 0;
   return states;
 }
 

@@ -1,6 +1,6 @@
 // The input states from the keyboard and the first game pad, read through
-// SDL: what is held when the tick reads it, and what was pressed since the
-// tick before, so that a tap between two ticks is never lost.
+// SDL: what each event pressed, and what is held now. The player's loop
+// latches them between ticks.
 #pragma once
 
 #include <SDL.h>
@@ -22,6 +22,12 @@ enum class PadCommand {
   Back,   // the Back button went down (quit while paused)
 };
 
+// What one event did: the inputs it pressed, and the pad's command.
+struct SdlInputEvent {
+  InputStates pressed = 0;
+  PadCommand command = PadCommand::None;
+};
+
 class SdlInput {
  public:
   // The default keys; the first pad already plugged in, if any.
@@ -36,17 +42,15 @@ class SdlInput {
 
   // Takes every event: keys, pad buttons, sticks and hats, pads plugged in
   // and out, keyboard layout changes; ignores the rest. Consumes nothing:
-  // the main loop handles its own keys as before.
-  PadCommand HandleEvent(const SDL_Event& event);
+  // the main loop handles its own keys as before. The inputs an event
+  // pressed are told even when the same pump also released them, so that
+  // the player's loop latches a tap shorter than a tick.
+  SdlInputEvent HandleEvent(const SDL_Event& event);
 
-  // The states held now, and those pressed since the last Read even if
-  // released again; then forgets those presses. All off while inactive.
-  InputStates Read();
-
-  // While the window is not focused, or the game is paused, every state
-  // reads as off and what was pressed until then is forgotten; the pad's
-  // commands still come, so that Start ends a pause.
-  void set_active(bool active);
+  // The inputs the keys held now hold.
+  InputStates KeysHeld() const;
+  // The inputs the pad holds now.
+  InputStates PadHeld() const;
   bool has_joystick() const { return joystick_ != nullptr; }
   // Whether the pad plays through SDL's game controller mapping.
   bool has_game_controller() const { return controller_ != nullptr; }
@@ -59,17 +63,11 @@ class SdlInput {
   bool IsPad(SDL_JoystickID which) const { return joystick_ != nullptr && which == pad_id_; }
   // A raw button's state, but none for the buttons that carry A and B.
   InputStates RawButtonState(int button) const;
-  PadCommand ControllerButtonDown(int button);
-  InputStates PadStates() const;
-  void Pressed(InputStates states) {
-    if (active_) pressed_ |= states;
-  }
+  SdlInputEvent ControllerButtonDown(int button);
 
   std::vector<BoundKey> keys_ = DefaultBoundKeys();
   std::array<InputStates, SDL_NUM_SCANCODES> key_states_{};  // by place on the keyboard
   std::array<bool, SDL_NUM_SCANCODES> key_down_{};
-  InputStates pressed_ = 0;
-  bool active_ = true;
 
   bool pad_system_ = false;
   SDL_Joystick* joystick_ = nullptr;  // the pad's joystick, also when a controller

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "app/input_bindings.h"
 #include "engine/text_escape.h"
-#include "game/core/input_bindings.h"
 
 namespace pakumo {
 namespace {

@@ -30,7 +30,7 @@ struct BoundKeys {
 
 // The keys of every input. A name SDL doesn't know is one warning naming the
 // file and its line, and is skipped; an input left with no known key keeps
-// its default keys (game/core/input_bindings.h).
+// its default keys (app/input_bindings.h).
 BoundKeys BindKeys(const KeyNames& names, const std::string& settings_file);
 
 // The default keys of every input.

@@ -7,31 +7,21 @@
 
 namespace pakumo {
 
+// What this run asks for besides the player's settings.
 struct WindowOptions {
-  bool fullscreen = true;
-  int scale = 0;            // window scale; 0 picks the largest that fits
-  std::string record_path;  // non-empty: the input of every tick is written there
-  std::string replay_path;  // non-empty: the input comes from this replay file
-  int volume = 100;         // the master volume in per cent
-  bool muted = false;
-  KeyNames keys = DefaultKeyNames();
+  std::string record_path;    // non-empty: the input of every tick is written there
+  std::string replay_path;    // non-empty: the input comes from this replay file
   std::string settings_file;  // named in the lines about keys it gives
   bool sound = true;          // false: no audio device at all
   bool music = true;
   bool effects = true;
 };
 
-// What the player changed while the game ran, for the settings file.
-struct WindowResult {
-  bool fullscreen = true;
-  int volume = 100;
-  bool muted = false;
-  int scale = 0;  // the scale of the window's size when the player resized it; else 0
-};
-
 // Returns the process exit status: 0 after the window closed, 1 when there
-// is no display, 2 for a bad replay file. After a run, `result` holds the
-// window's and the sound's last state.
-int RunWindowed(const WindowOptions& options, WindowResult& result);
+// is no display, 2 for a bad replay file. `settings` go in as the run starts
+// (full-screen, scale, volume, mute, keys) and come back as the player left
+// them: full-screen toggled, the volume and mute, and the scale of the
+// window's size when the player resized it.
+int RunWindowed(const WindowOptions& options, Settings& settings);
 
 }  // namespace pakumo

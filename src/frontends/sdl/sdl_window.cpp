@@ -134,9 +134,9 @@ void SdlWindow::Redraw() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlWindow::ShowNotice(std::initializer_list<NoticeLine> lines) {
+void SdlWindow::ShowNotice(const Notice& notice) {
   if (!notice_) return;
-  notice_->Show(lines);
+  notice_->Show(notice);
   Redraw();
 }
 

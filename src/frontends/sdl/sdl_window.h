@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +50,7 @@ class SdlWindow {
   // over it when one is shown.
   void Redraw();
   // A notice over the picture, until hidden; both show at once.
-  void ShowNotice(std::initializer_list<NoticeLine> lines);
+  void ShowNotice(const Notice& notice);
   void HideNotice();
   bool notice_shown() const { return notice_ && notice_->visible(); }
   // F11 or Alt+Enter: between full-screen and the window.

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/input_bindings.h"
 #include "engine/input_states.h"
 #include "frontends/sdl/sdl_input_keys.h"
-#include "game/core/input_bindings.h"
 
 namespace pakumo {
 namespace {

@@ -523,49 +523,5 @@ TEST_F(SdlAudio, TheMixersVolumeAndMuteAreKept) {
   EXPECT_EQ(format, AUDIO_F32SYS);
 }
 
-// ---- joystick ------------------------------------------------------------
-
-class SdlJoystick : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
-  void TearDown() override { SDL_Quit(); }
-
-  // Hands the queue's joystick events to the input, as the main loop does.
-  static void Pump(SdlInput& input) {
-    SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) input.HandleEvent(event);
-  }
-};
-
-TEST_F(SdlJoystick, PluggedInStickFeedsStatesAndUnpluggingLeavesTheRest) {
-  SdlInput input;
-  EXPECT_FALSE(input.has_joystick());
-  EXPECT_EQ(input.Read(), InputStates{0});
-
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 33, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  Pump(input);
-  ASSERT_TRUE(input.has_joystick());
-  SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-  ASSERT_NE(stick, nullptr);
-
-  SDL_JoystickSetVirtualAxis(stick, 0, -30000);
-  SDL_JoystickSetVirtualAxis(stick, 1, 10000);  // inside the dead zone
-  SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);
-  SDL_JoystickSetVirtualButton(stick, 32, SDL_PRESSED);  // past the 32 states
-  Pump(input);
-  EXPECT_EQ(input.Read(), InputLeft | InputButton1);
-
-  input.set_active(false);  // window in the background
-  EXPECT_EQ(input.Read(), InputStates{0});
-  input.set_active(true);
-
-  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
-  Pump(input);
-  EXPECT_FALSE(input.has_joystick());
-  EXPECT_EQ(input.Read(), InputStates{0});
-}
-
 }  // namespace
 }  // namespace pakumo

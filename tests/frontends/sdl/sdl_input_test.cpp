@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/player_loop.h"
 #include "app/settings.h"
 #include "engine/input_states.h"
 #include "frontends/sdl/sdl_input_keys.h"
@@ -35,6 +36,26 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& p) {
   return p.param.name;
 }
 
+// The input as the player's loop latches it between ticks: what each event
+// pressed, and what the keys and the pad hold when the tick reads.
+class LatchedInput : public SdlInput {
+ public:
+  SdlInputEvent HandleEvent(const SDL_Event& event) {
+    const SdlInputEvent done = SdlInput::HandleEvent(event);
+    latch_.Press(done.pressed);
+    return done;
+  }
+  InputStates Read() {
+    latch_.Hold(InputSource::Keyboard, KeysHeld());
+    latch_.Hold(InputSource::Pad, PadHeld());
+    return latch_.Read();
+  }
+  void set_active(bool active) { latch_.set_active(active); }
+
+ private:
+  InputLatch latch_;
+};
+
 // No window and no sound: the event queue and the joysticks, which the test
 // holds open for the virtual devices it moves.
 class SdlInputTest : public ::testing::Test {
@@ -51,12 +72,12 @@ class SdlInputTest : public ::testing::Test {
 
   // Hands the queue's events to the input as the main loop does; the pad
   // commands it answered, in order.
-  static std::vector<PadCommand> Pump(SdlInput& input) {
+  static std::vector<PadCommand> Pump(LatchedInput& input) {
     std::vector<PadCommand> commands;
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-      const PadCommand command = input.HandleEvent(event);
+      const PadCommand command = input.HandleEvent(event).command;
       if (command != PadCommand::None) commands.push_back(command);
     }
     return commands;
@@ -146,7 +167,7 @@ void Move(SDL_Joystick* stick, const Control& control, bool on) {
 // only.
 class PadControls : public SdlInputTest {
  protected:
-  void Check(SdlInput& input, SDL_Joystick* stick, const PadCase& c) {
+  void Check(LatchedInput& input, SDL_Joystick* stick, const PadCase& c) {
     EXPECT_EQ(input.Read(), InputStates{0}) << "at rest";
 
     Move(stick, c.control, true);
@@ -177,7 +198,7 @@ class PadControls : public SdlInputTest {
 class ControllerControls : public PadControls, public ::testing::WithParamInterface<PadCase> {};
 
 TEST_P(ControllerControls, GiveTheirStates) {
-  SdlInput input;
+  LatchedInput input;
   const int index = AttachController(6, 15);
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* stick = Open(index);
@@ -224,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
 class PlainJoystickControls : public PadControls, public ::testing::WithParamInterface<PadCase> {};
 
 TEST_P(PlainJoystickControls, GiveTheirStates) {
-  SdlInput input;
+  LatchedInput input;
   const int index = AttachPlainJoystick(3, 34, 2);
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* stick = Open(index);
@@ -278,7 +299,7 @@ std::string MappingFor(int index) {
 class MappedControls : public PadControls, public ::testing::WithParamInterface<PadCase> {};
 
 TEST_P(MappedControls, FollowTheMapping) {
-  SdlInput input;
+  LatchedInput input;
   const int index = AttachPlainJoystick(2, 6, 1);
   ASSERT_GE(index, 0) << SDL_GetError();
   ASSERT_GE(SDL_GameControllerAddMapping(MappingFor(index).c_str()), 0) << SDL_GetError();
@@ -318,7 +339,7 @@ TEST_F(SdlInputTest, AMappingFromTheEnvironmentIsUsed) {
   ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
 
   ASSERT_EQ(setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1), 0);
-  SdlInput input;
+  LatchedInput input;
   unsetenv("SDL_GAMECONTROLLERCONFIG");
   const int index = AttachPlainJoystick(2, 6, 1);
   ASSERT_GE(index, 0) << SDL_GetError();
@@ -336,7 +357,7 @@ TEST_F(SdlInputTest, TheFirstPadPlaysAndAnotherTakesOverWhenItIsPulledOut) {
   // A pad plugged in before the game starts is taken at once.
   SDL_Joystick* first = Open(AttachController(2, 15));
   ASSERT_NE(first, nullptr) << SDL_GetError();
-  SdlInput input;
+  LatchedInput input;
   EXPECT_TRUE(input.has_game_controller());
 
   // A second one plugged in waits.
@@ -371,7 +392,7 @@ TEST_F(SdlInputTest, TheFirstPadPlaysAndAnotherTakesOverWhenItIsPulledOut) {
 }
 
 TEST_F(SdlInputTest, InactiveEverythingReadsOffAndPressesUntilThenAreForgotten) {
-  SdlInput input;
+  LatchedInput input;
   SDL_Joystick* pad = Open(AttachController(2, 15));
   ASSERT_NE(pad, nullptr) << SDL_GetError();
   Pump(input);
@@ -403,7 +424,7 @@ TEST_F(SdlInputTest, InactiveEverythingReadsOffAndPressesUntilThenAreForgotten) 
 // What the main loop does between two ticks and at a tick: no allocation,
 // whatever the pad and the keyboard do.
 TEST_F(SdlInputTest, EventsAndReadsAllocateNothing) {
-  SdlInput input;
+  LatchedInput input;
   SDL_Joystick* pad = Open(AttachController(2, 15));
   ASSERT_NE(pad, nullptr) << SDL_GetError();
   Pump(input);
@@ -422,7 +443,7 @@ TEST_F(SdlInputTest, EventsAndReadsAllocateNothing) {
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
-      if (input.HandleEvent(event) != PadCommand::None) ++commands;
+      if (input.HandleEvent(event).command != PadCommand::None) ++commands;
     seen |= input.Read();
   }
   testing::allocations.Stop();
@@ -473,7 +494,7 @@ const KeyCase TodaysKeys[] = {
 
 class Keys : public SdlInputTest, public ::testing::WithParamInterface<KeyCase> {
  protected:
-  void Check(SdlInput& input) {
+  void Check(LatchedInput& input) {
     const KeyCase& c = GetParam();
     PushKey(SDL_KEYDOWN, c.place);
     Pump(input);
@@ -492,12 +513,12 @@ class Keys : public SdlInputTest, public ::testing::WithParamInterface<KeyCase> 
 };
 
 TEST_P(Keys, GiveTodaysStatesBeforeAnySettings) {
-  SdlInput input;
+  LatchedInput input;
   Check(input);
 }
 
 TEST_P(Keys, GiveTodaysStatesWithTheDefaultSettings) {
-  SdlInput input;
+  LatchedInput input;
   input.UseKeys(DefaultKeyNames(), "pakumo.conf");
   Check(input);
 }
@@ -505,7 +526,7 @@ TEST_P(Keys, GiveTodaysStatesWithTheDefaultSettings) {
 INSTANTIATE_TEST_SUITE_P(Default, Keys, ::testing::ValuesIn(TodaysKeys), CaseName<KeyCase>);
 
 TEST_F(SdlInputTest, AStateStaysOnWhileAnyOfItsKeysIsHeld) {
-  SdlInput input;
+  LatchedInput input;
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z);
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_1);
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
@@ -551,7 +572,7 @@ TEST_P(Rebinding, BindsTheKnownNamesAndTellsTheUnknownOnes) {
   const RebindCase& c = GetParam();
   EXPECT_EQ(BindKeys(Names(c), "/home/p/.config/pakumo/pakumo.conf").warnings, c.warnings);
 
-  SdlInput input;
+  LatchedInput input;
   ::testing::internal::CaptureStderr();
   input.UseKeys(Names(c), "/home/p/.config/pakumo/pakumo.conf");
   std::string printed;
@@ -622,7 +643,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<RebindCase>);
 
 TEST_F(SdlInputTest, AKeyHeldWhileTheKeysChangeReadsAsItsNewBinding) {
-  SdlInput input;
+  LatchedInput input;
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z);
   Pump(input);
   EXPECT_EQ(input.Read(), InputButton1);
@@ -634,6 +655,50 @@ TEST_F(SdlInputTest, AKeyHeldWhileTheKeysChangeReadsAsItsNewBinding) {
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
   Pump(input);
   EXPECT_EQ(input.Read(), InputButton1);
+}
+
+// ---- joystick ------------------------------------------------------------
+
+class SdlJoystick : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+  void TearDown() override { SDL_Quit(); }
+
+  // Hands the queue's joystick events to the input, as the main loop does.
+  static void Pump(LatchedInput& input) {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) input.HandleEvent(event);
+  }
+};
+
+TEST_F(SdlJoystick, PluggedInStickFeedsStatesAndUnpluggingLeavesTheRest) {
+  LatchedInput input;
+  EXPECT_FALSE(input.has_joystick());
+  EXPECT_EQ(input.Read(), InputStates{0});
+
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 33, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Pump(input);
+  ASSERT_TRUE(input.has_joystick());
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(stick, nullptr);
+
+  SDL_JoystickSetVirtualAxis(stick, 0, -30000);
+  SDL_JoystickSetVirtualAxis(stick, 1, 10000);  // inside the dead zone
+  SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(stick, 32, SDL_PRESSED);  // past the 32 states
+  Pump(input);
+  EXPECT_EQ(input.Read(), InputLeft | InputButton1);
+
+  input.set_active(false);  // window in the background
+  EXPECT_EQ(input.Read(), InputStates{0});
+  input.set_active(true);
+
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+  Pump(input);
+  EXPECT_FALSE(input.has_joystick());
+  EXPECT_EQ(input.Read(), InputStates{0});
 }
 
 }  // namespace
