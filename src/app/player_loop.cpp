@@ -68,10 +68,8 @@ void PlayerLoop::StandStillOrGo() {
 void PlayerLoop::ShowStandingNotice() {
   Notice next;
   if (standing_still()) {
-    next = {{"paused", 3},
-            {"", 1},
-            {"P, Pause or Start: go on", 1},
-            {"Esc (Back on a pad): quit", 1}};
+    next = {
+        {"paused", 3}, {"", 1}, {"P, Pause or Start: go on", 1}, {"Esc (Back on a pad): quit", 1}};
   }
   if (next == notice_) return;
   notice_ = next;

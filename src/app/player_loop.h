@@ -103,9 +103,9 @@ class PlayerLoop {
   void TogglePause() { SetPaused(!paused_); }  // P, Pause, a pad's Start
   void SetPaused(bool paused);
   void SetFocused(bool focused);
-  void Back();    // a pad's Back: quits while paused
-  void Escape();  // Esc: ends the session, the best score saved
-  void Close();   // the window or page closes
+  void Back();                     // a pad's Back: quits while paused
+  void Escape();                   // Esc: ends the session, the best score saved
+  void Close();                    // the window or page closes
   void StepVolume(int direction);  // +1 or -1: a step up or down
   void ToggleMute();
   void TuneEnded();

@@ -276,8 +276,8 @@ TEST_F(PlayerLoopTest, RecordsWhatEachTickReadAndAReplayPlaysItBackThenCloses) {
   std::vector<InputStates> read;
   for (std::uint32_t ms = 0; ms <= 500 && !watch.closed(); ms += 50)
     if (watch.Advance(T0 + ms)) read.push_back(watch.session().game().input);
-  EXPECT_EQ(read, (std::vector<InputStates>{0, InputButton1, InputButton1,
-                                            InputLeft | InputButton2}));
+  EXPECT_EQ(read,
+            (std::vector<InputStates>{0, InputButton1, InputButton1, InputLeft | InputButton2}));
   EXPECT_TRUE(watch.closed()) << "the end of a replay closes the session";
 }
 
