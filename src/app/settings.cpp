@@ -247,7 +247,7 @@ SettingsRead ReadSettingsFile(const std::string& path) {
 std::string SettingsText(const Settings& settings) {
   std::string text =
       "# pakumo settings: written when the game quits, read when it starts.\n"
-      "# One NAME = VALUE a line; the README's \"Settings\" tells what each means.\n";
+      "# One NAME = VALUE a line; man pakumo tells what each means.\n";
   text += std::string("fullscreen = ") + (settings.fullscreen ? "yes" : "no") + "\n";
   text += "scale = " + std::to_string(settings.scale) + "\n";
   text += "volume = " + std::to_string(settings.volume) + "\n";

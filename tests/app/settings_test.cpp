@@ -328,7 +328,7 @@ TEST(SettingsWarnings, FileNameWithAControlByteStaysOneLine) {
 
 const char* const DefaultText =
     "# pakumo settings: written when the game quits, read when it starts.\n"
-    "# One NAME = VALUE a line; the README's \"Settings\" tells what each means.\n"
+    "# One NAME = VALUE a line; man pakumo tells what each means.\n"
     "fullscreen = yes\n"
     "scale = 0\n"
     "volume = 100\n"
