@@ -26,6 +26,19 @@ PAKUMO_TEST_PACKAGES=(
   lintian debootstrap                        # the Debian package's checks
 )
 
+# What the web page needs (scripts/web.sh): the compiler to WebAssembly, and
+# the synthesiser and encoder that render the tunes at build time.
+PAKUMO_WEB_PACKAGES=(
+  cmake ninja-build libstb-dev python3
+  emscripten                                 # Debian's, with its system libraries built in
+  fluidsynth lame timgm6mb-soundfont         # the tunes, rendered as the window plays them
+)
+
+# What the page's tests add: a browser, and node with npm for the driver.
+PAKUMO_WEB_TEST_PACKAGES=(
+  chromium
+)
+
 # pakumo_install_packages PACKAGE...: installs those not installed yet.
 pakumo_install_packages() {
   local missing=()
@@ -45,6 +58,13 @@ pakumo_install_packages() {
   fi
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# pakumo_install_npm: npm, unless some node already brings its own.
+pakumo_install_npm() {
+  if ! command -v npm >/dev/null; then
+    pakumo_install_packages nodejs npm
+  fi
 }
 
 # pakumo_build PRESET: configures and builds that preset (CMakePresets.json).

@@ -1,0 +1,25 @@
+// What the page keeps in the browser's storage (localStorage) in place of
+// the desktop's files: the score file's own text under "pakumo.ranking" and
+// the settings file's text under "pakumo.settings". The session reads and
+// writes data/ranking.pkm as everywhere; the page fills that file from the
+// storage before start and copies it back after each save. A damaged or
+// foreign value is one line on the console, and the defaults.
+#pragma once
+
+#include "app/settings.h"
+
+namespace pakumo {
+
+inline constexpr const char* StoredScoreKey = "pakumo.ranking";
+inline constexpr const char* StoredSettingsKey = "pakumo.settings";
+
+// Writes data/ranking.pkm (in the page's memory) from the storage: the
+// stored text when it holds a score, else a score of 0.
+void PrepareScoreFile();
+// Copies data/ranking.pkm, as the session last wrote it, to the storage.
+void SaveScoreFile();
+
+Settings LoadStoredSettings();
+void StoreSettings(const Settings& settings);
+
+}  // namespace pakumo

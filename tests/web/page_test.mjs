@@ -1,0 +1,364 @@
+// The web page in a real browser (Debian's chromium, headless), driven with
+// real key, mouse and touch events through the DevTools protocol.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync, mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { game, launch, nativeRun, openPage, randomReplay, root, serve, site, sleep } from "./support.mjs";
+
+// Scene numbers as the trace shows them.
+const SceneTitle = 0;
+
+const randomGame = randomReplay(12000, 20);
+let browser;
+let server;
+
+before(async () => {
+  server = await serve(site, new Map([["/random.txt", Buffer.from(randomGame)]]));
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const url = (query = "") => server.url + "index.html" + query;
+
+function errors(consoleLines) {
+  return consoleLines.filter((line) => line.type === "error");
+}
+
+async function waitForScene(page, scene, timeout = 5000) {
+  await page.waitForFunction((s) => Module._pakumo_test_scene() === s, { timeout }, scene);
+}
+
+async function waitForTicks(page, ticks, timeout = 5000) {
+  await page.waitForFunction((t) => Module._pakumo_test_ticks() >= t, { timeout }, ticks);
+}
+
+test("the page loads, draws the title and logs no error", async () => {
+  const { page, context, consoleLines } = await openPage(browser, url());
+  await waitForTicks(page, 5);
+  assert.equal(await game(page, "scene"), SceneTitle);
+  assert.equal(await page.title(), "pakumo! Ver.2.65");
+  assert.match(await page.$eval("#status", (e) => e.textContent), /click or press a key for sound/);
+  // Something is drawn: the title is not one flat colour.
+  const colours = await page.evaluate(() => {
+    const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 400, 440).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4 * 97) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return seen.size;
+  });
+  assert.ok(colours > 3, `only ${colours} colours on the title`);
+  assert.deepEqual(errors(consoleLines), []);
+  await context.close();
+});
+
+describe("starting the game", () => {
+  for (const [name, press] of [
+    ["a key held for a few ticks", async (page) => {
+      await page.keyboard.down("z");
+      await sleep(200);
+      await page.keyboard.up("z");
+    }],
+    // Down and up within the same tick: the press is latched until read.
+    ["a quick tap", async (page) => {
+      await page.keyboard.down("z");
+      await page.keyboard.up("z");
+    }],
+  ]) {
+    test(name, async () => {
+      const { page, context, consoleLines } = await openPage(browser, url());
+      await waitForTicks(page, 25); // the prompt is up
+      await press(page);
+      await page.waitForFunction(() => Module._pakumo_test_scene() !== 0, { timeout: 3000 });
+      assert.match(await page.$eval("#status", (e) => e.textContent), /^(?!click)/, "sound started");
+      assert.deepEqual(errors(consoleLines), []);
+      await context.close();
+    });
+  }
+});
+
+describe("a replay gives the native run's trace and frames", () => {
+  const ticks = [1, 30, 140, 700, 1500, 2200, 2900, 3000, 3500, 3700, 3900, 4100];
+  const cases = [
+    ["clear.txt", join(root, "tests/replays/clear.txt"), ticks],
+    ["gameover.txt", join(root, "tests/replays/gameover.txt"), [1, 30, 140, 500, 700, 1000, 1500, 2000, 2200, 2500, 2900, 3000]],
+    ["random.txt", null, [1, 100, 500, 1000, 2500, 4000, 6000, 8000, 9500, 11000, 11999]],
+  ];
+  for (const [name, path, frameTicks] of cases) {
+    test(name, async () => {
+      let file = path;
+      if (file === null) {
+        file = join(mkdtempSync(join(tmpdir(), "pakumo-web-")), name);
+        writeFileSync(file, randomGame);
+      }
+      const lastTick = readFileSync(file, "latin1").split("\n").filter((l) => /^\d+ [0-9a-fA-F]+$/.test(l))
+        .reduce((sum, l) => sum + Number(l.split(" ")[0]), 0);
+      const expected = nativeRun(file, [...frameTicks, lastTick]);
+      assert.ok(frameTicks.length >= 10 && expected.frames.size === frameTicks.length + 1);
+      const query = `?replay=${name}&fast=1&trace=1&frames=${frameTicks.join(",")}`;
+      const { page, context, consoleLines } = await openPage(browser, url(query));
+      await page.waitForFunction(() => document.title === "pakumo: the replay ended", { timeout: 120000 });
+      const digests = await page.evaluate(() => window.pakumoPage.digests);
+      assert.equal(digests.length, expected.digests.length, "ticks traced");
+      const first = digests.findIndex((d, tick) => d !== expected.digests[tick]);
+      assert.equal(first, -1, `the trace differs from tick ${first} on`);
+      for (const tick of frameTicks) {
+        const frame = await page.evaluate((t) => window.pakumoPage.frame(t), tick);
+        assert.ok(frame, `no frame read back at tick ${tick}`);
+        assert.ok(Buffer.from(frame, "base64").equals(expected.frames.get(tick)), `frame ${tick} differs`);
+      }
+      // The last frame stays, and the best score is saved as the native run saves it.
+      const last = await page.evaluate(() => {
+        const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 400, 440).data;
+        let text = "";
+        for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+        return btoa(text);
+      });
+      assert.ok(Buffer.from(last, "base64").equals(expected.frames.get(expected.digests.length - 1)), "the last frame");
+      assert.equal(await page.evaluate(() => localStorage.getItem("pakumo.ranking")), expected.score);
+      assert.deepEqual(errors(consoleLines), []);
+      await context.close();
+    });
+  }
+});
+
+test("the page stands still while hidden, and catches nothing up after", async () => {
+  const { page, context } = await openPage(browser, url());
+  await waitForTicks(page, 10);
+  const other = await context.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === "hidden");
+  const hiddenAt = await game(page, "ticks");
+  assert.equal(await game(page, "standing_still"), 1);
+  await sleep(1000);
+  assert.ok((await game(page, "ticks")) <= hiddenAt + 1, "ticks ran while hidden");
+  await page.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === "visible");
+  const shownAt = await game(page, "ticks");
+  await sleep(500);
+  const after = await game(page, "ticks");
+  // About ten ticks in half a second, not the twenty missed while hidden.
+  assert.ok(after - shownAt <= 13, `${after - shownAt} ticks in 500 ms after coming back`);
+  assert.ok(after - shownAt >= 4, `only ${after - shownAt} ticks in 500 ms after coming back`);
+  await context.close();
+});
+
+test("P pauses with the notice, and goes on", async () => {
+  const { page, context } = await openPage(browser, url());
+  await waitForTicks(page, 10);
+  await page.keyboard.press("p");
+  await page.waitForFunction(() => !document.getElementById("notice").hidden);
+  assert.match(await page.$eval("#notice", (e) => e.textContent), /paused/);
+  const at = await game(page, "ticks");
+  await sleep(300);
+  assert.equal(await game(page, "ticks"), at);
+  await page.keyboard.press("p");
+  await page.waitForFunction(() => document.getElementById("notice").hidden);
+  await waitForTicks(page, at + 3);
+  await context.close();
+});
+
+describe("storage", () => {
+  test("the best score survives a reload", async () => {
+    const { page, context } = await openPage(browser, url("?replay=gameover.txt&fast=1"));
+    await page.waitForFunction(() => document.title === "pakumo: the replay ended", { timeout: 60000 });
+    const saved = await page.evaluate(() => localStorage.getItem("pakumo.ranking"));
+    assert.match(saved, /^[1-9][0-9]*\r\n$/);
+    await page.goto(url());
+    await page.waitForFunction(() => window.Module && Module.calledRun);
+    assert.equal(await game(page, "high_score"), Number(saved.trim()));
+    await context.close();
+  });
+
+  test("Esc ends the game with the best score saved, and the page offers another", async () => {
+    const { page, context } = await openPage(browser, url(), {
+      before: (p) => p.evaluateOnNewDocument(() => localStorage.setItem("pakumo.ranking", "4321\r\n")),
+    });
+    await waitForTicks(page, 5);
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("#again:not([hidden])");
+    assert.equal(await page.evaluate(() => localStorage.getItem("pakumo.ranking")), "4321\r\n");
+    await Promise.all([page.waitForNavigation(), page.click("#again")]);
+    await page.waitForFunction(() => window.Module && Module.calledRun);
+    assert.equal(await game(page, "high_score"), 4321);
+    await context.close();
+  });
+
+  const damaged = [
+    ["a score that is not a number", "pakumo.ranking", "lots\r\n", /best score is damaged/],
+    ["a score of binary junk", "pakumo.ranking", "\u0000\u00ff\u1234".repeat(40), /best score is damaged/],
+    ["settings from something else", "pakumo.settings", '{"volume": "loud"}', /settings are damaged/],
+    ["a key bound to nothing", "pakumo.settings", "key.eat = \nvolume = 250\n", /settings are damaged/],
+  ];
+  for (const [name, key, value, said] of damaged) {
+    test(`damaged storage: ${name}`, async () => {
+      const { page, context, consoleLines } = await openPage(browser, url(), {
+        before: (p) => p.evaluateOnNewDocument((k, v) => {
+          if (!sessionStorage.getItem("seeded")) localStorage.setItem(k, v);
+          sessionStorage.setItem("seeded", "1");
+        }, key, value),
+      });
+      await waitForTicks(page, 25);
+      const lines = consoleLines.filter((line) => said.test(line.text));
+      assert.equal(lines.length, 1, JSON.stringify(consoleLines));
+      assert.deepEqual(errors(consoleLines), []);
+      // The defaults: a best score of 0 and the window's keys.
+      assert.equal(await game(page, "high_score"), 0);
+      await page.keyboard.press("z");
+      await page.waitForFunction(() => Module._pakumo_test_scene() !== 0, { timeout: 3000 });
+      await context.close();
+    });
+  }
+
+  test("a key rebound in the keys panel is kept", async () => {
+    const { page, context } = await openPage(browser, url());
+    await waitForTicks(page, 25);
+    await page.click("#keys-button");
+    const eatRow = await page.waitForSelector("#key-table tr:nth-child(4) button");
+    await eatRow.click();
+    await page.keyboard.press("KeyA");
+    assert.match(await page.$eval("#key-table tr:nth-child(4)", (e) => e.textContent), /A/);
+    await page.keyboard.press("Escape"); // closes the panel
+    await page.goto(url());
+    await page.waitForFunction(() => window.Module && Module.calledRun);
+    await waitForTicks(page, 25);
+    await page.keyboard.press("z");
+    await sleep(300);
+    assert.equal(await game(page, "scene"), SceneTitle, "Z no longer eats");
+    await page.keyboard.press("a");
+    await page.waitForFunction(() => Module._pakumo_test_scene() !== 0, { timeout: 3000 });
+    await context.close();
+  });
+});
+
+describe("touch", () => {
+  const phones = [
+    ["portrait", { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+    ["landscape", { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+  ];
+  for (const [name, viewport] of phones) {
+    test(`the controls stay out of the field, ${name}`, async () => {
+      const { page, context } = await openPage(browser, url(), { viewport });
+      await waitForTicks(page, 2);
+      const boxes = await page.evaluate(() => {
+        const box = (e) => e.getBoundingClientRect().toJSON();
+        return {
+          field: box(document.getElementById("screen")),
+          keys: [...document.querySelectorAll(".touch .key, #bar")].map(box),
+          width: innerWidth,
+          height: innerHeight,
+        };
+      });
+      const { field } = boxes;
+      assert.ok(field.width >= 390 / 3, "the field is too small");
+      assert.ok(field.left >= 0 && field.top >= 0 && field.right <= boxes.width + 0.5 && field.bottom <= boxes.height + 0.5);
+      for (const key of boxes.keys) {
+        const overlaps = key.left < field.right && key.right > field.left && key.top < field.bottom && key.bottom > field.top;
+        assert.ok(!overlaps, `a control at ${JSON.stringify(key)} overlaps the field ${JSON.stringify(field)}`);
+        assert.ok(key.right <= boxes.width + 0.5 && key.bottom <= boxes.height + 0.5, "a control is off screen");
+      }
+      // Whole device pixels per game pixel.
+      assert.equal(Math.round(field.width * 3) % 400, 0);
+      await context.close();
+    });
+  }
+
+  test("a tap on eat starts the game, and several fingers count at once", async () => {
+    const { page, context } = await openPage(browser, url(), { viewport: phones[0][1] });
+    await waitForTicks(page, 25);
+    const centre = (selector) =>
+      page.$eval(selector, (e) => {
+        const r = e.getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      });
+    const eat = await centre('.key[data-input="16"]');
+    const left = await centre('.key[data-input="4"]');
+    const dash = await centre('.key[data-input="32"]');
+    const cdp = await page.createCDPSession();
+    const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    await touch("touchStart", [{ ...eat, id: 1 }]);
+    await touch("touchEnd", []);
+    await page.waitForFunction(() => Module._pakumo_test_scene() !== 0, { timeout: 3000 });
+    // Left, dash and eat held together.
+    await touch("touchStart", [{ ...left, id: 1 }]);
+    await touch("touchStart", [{ ...left, id: 1 }, { ...dash, id: 2 }]);
+    await touch("touchStart", [{ ...left, id: 1 }, { ...dash, id: 2 }, { ...eat, id: 3 }]);
+    await page.waitForFunction(() => Module._pakumo_test_input() === (4 | 32 | 16), { timeout: 2000 });
+    // Lifting one finger (the touch points of an end are those lifted) lets go of that one only.
+    await touch("touchEnd", [{ ...dash, id: 2 }]);
+    await page.waitForFunction(() => Module._pakumo_test_input() === (4 | 16), { timeout: 2000 });
+    await touch("touchEnd", []);
+    await page.waitForFunction(() => Module._pakumo_test_input() === 0, { timeout: 2000 });
+    await context.close();
+  });
+});
+
+test("a game pad: A starts, the stick walks, B dashes, Start pauses", async () => {
+  const { page, context } = await openPage(browser, url(), {
+    before: (p) => p.evaluateOnNewDocument(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      const pad = { id: "stand-in pad", index: 0, connected: true, mapping: "standard", timestamp: 0, axes: [0, 0, 0, 0], buttons };
+      window.standInPad = {
+        press(n, down) {
+          buttons[n] = { pressed: down, touched: down, value: down ? 1 : 0 };
+          pad.timestamp++;
+        },
+        stick(x, y) {
+          pad.axes = [x, y, 0, 0];
+          pad.timestamp++;
+        },
+      };
+      navigator.getGamepads = () => [pad, null, null, null];
+    }),
+  });
+  await waitForTicks(page, 25);
+  const pad = (code) => page.evaluate(code);
+  await pad(() => standInPad.press(0, true));
+  await page.waitForFunction(() => Module._pakumo_test_scene() !== 0, { timeout: 3000 });
+  await pad(() => standInPad.press(0, false));
+  await pad(() => { standInPad.stick(-0.9, 0); standInPad.press(1, true); });
+  await page.waitForFunction(() => Module._pakumo_test_input() === (4 | 32), { timeout: 2000 });
+  await pad(() => { standInPad.stick(0.2, 0); standInPad.press(1, false); standInPad.press(12, true); });
+  await page.waitForFunction(() => Module._pakumo_test_input() === 1, { timeout: 2000 });
+  await pad(() => standInPad.press(12, false));
+  await pad(() => standInPad.press(9, true));
+  await page.waitForFunction(() => Module._pakumo_test_standing_still() === 1, { timeout: 2000 });
+  await pad(() => standInPad.press(9, false));
+  await sleep(100);
+  await pad(() => standInPad.press(9, true));
+  await page.waitForFunction(() => Module._pakumo_test_standing_still() === 0, { timeout: 2000 });
+  await context.close();
+});
+
+test("arrow keys and space do not scroll the page", async () => {
+  const { page, context } = await openPage(browser, url(), { viewport: { width: 500, height: 300 } });
+  await waitForTicks(page, 2);
+  await page.evaluate(() => {
+    document.body.style.overflow = "auto";
+    document.body.style.height = "3000px"; // room to scroll, were the keys let through
+    window.keptDefault = [];
+    window.addEventListener("keydown", (e) => {
+      if (!e.defaultPrevented) window.keptDefault.push(e.key);
+    });
+  });
+  for (const key of ["ArrowDown", "Space", "ArrowUp", "ArrowRight", "ArrowLeft", "ArrowDown", "PageDown"].slice(0, 6))
+    await page.keyboard.press(key);
+  await sleep(200);
+  assert.deepEqual(await page.evaluate(() => window.keptDefault), []);
+  assert.equal(await page.evaluate(() => document.scrollingElement.scrollTop), 0);
+  await context.close();
+});
+
+test("the full-screen button and F11", async () => {
+  const { page, context } = await openPage(browser, url());
+  await waitForTicks(page, 2);
+  await page.click("#fullscreen");
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 });
+  await page.keyboard.press("F11");
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 3000 });
+  await context.close();
+});

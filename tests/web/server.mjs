@@ -1,0 +1,45 @@
+// A static file server for the page on 127.0.0.1, as any host would serve it.
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import { extname, join, normalize } from "node:path";
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".mp3": "audio/mpeg",
+  ".png": "image/png",
+  ".txt": "text/plain; charset=utf-8",
+  ".webmanifest": "application/manifest+json",
+};
+
+// Serves `root` (and `extra`, a map of path -> bytes, over it); resolves to
+// { url, close, bytes() } once listening. bytes() is what has been sent.
+export function serve(root, extra = new Map()) {
+  let sent = 0;
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const name = path === "/" ? "/index.html" : path;
+    try {
+      const body = extra.has(name) ? extra.get(name) : await readFile(join(root, normalize(name)));
+      response.writeHead(200, { "content-type": types[extname(name)] || "application/octet-stream" });
+      sent += body.length;
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      resolve({
+        url: `http://127.0.0.1:${port}/`,
+        close: () => new Promise((done) => server.close(done)),
+        bytes: () => sent,
+        reset: () => (sent = 0),
+      });
+    });
+  });
+}
