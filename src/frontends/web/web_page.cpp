@@ -29,7 +29,7 @@
 #include "game/core/input_bindings.h"
 
 EM_JS(void, pakumo_js_present, (const std::uint8_t* rgba, int tick),
-      { window.pakumoPage.present(HEAPU8.subarray(rgba, rgba + 400 * 440 * 4), tick); });
+      { window.pakumoPage.present(HEAPU8.buffer, rgba, tick); });
 EM_JS(void, pakumo_js_notice, (const char* text),
       { window.pakumoPage.showNotice(UTF8ToString(text)); });
 EM_JS(void, pakumo_js_volume, (double gain, int volume, int muted),
@@ -128,7 +128,7 @@ class Page {
   CallLog log_;
   TraceWriter trace_{nullptr};
   std::optional<PlayerLoop> loop_;
-  std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint32_t> rgba_;    // the surface as the canvas takes it
   std::array<bool, 4> pad_buttons_{};  // Start, Back as last seen, per edge
   bool Advance();
 
@@ -146,7 +146,7 @@ Page::Page()
       port_(clock_, !fast_),
       settings_(LoadStoredSettings()),
       keys_(settings_.keys),
-      rgba_(static_cast<std::size_t>(SurfaceWidth) * SurfaceHeight * 4, 255) {
+      rgba_(static_cast<std::size_t>(SurfaceWidth) * SurfaceHeight) {
   PrepareScoreFile();
   const std::string replay_text = OptionText("replayText");
   bool replaying = false;
@@ -241,15 +241,16 @@ bool Page::Advance() {
 }
 
 void Page::Present() {
+  // 0x00RRGGBB to the canvas's R, G, B, A bytes: one little-endian word
+  // each, so the loop vectorises.
   const std::uint32_t* pixels = loop_->surface().pixels();
-  std::uint8_t* out = rgba_.data();
-  for (int i = 0; i < SurfaceWidth * SurfaceHeight; ++i, out += 4) {
+  std::uint32_t* out = rgba_.data();
+  for (int i = 0; i < SurfaceWidth * SurfaceHeight; ++i) {
     const std::uint32_t p = pixels[i];
-    out[0] = static_cast<std::uint8_t>(p >> 16);
-    out[1] = static_cast<std::uint8_t>(p >> 8);
-    out[2] = static_cast<std::uint8_t>(p);
+    out[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
   }
-  pakumo_js_present(rgba_.data(), static_cast<int>(loop_->ticks()));
+  pakumo_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()),
+                    static_cast<int>(loop_->ticks()));
 }
 
 void Page::Changes() {

@@ -8,8 +8,9 @@
 (function () {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("screen");
-  const screen = canvas.getContext("2d", { alpha: false });
-  const picture = screen.createImageData(400, 440);
+  const screen = canvas.getContext("2d", { alpha: false, willReadFrequently: params.has("frames") });
+  let picture = null;
+  let pictureAt = 0;
   const statusLine = document.getElementById("status");
   const noticeBox = document.getElementById("notice");
   const stage = document.getElementById("stage");
@@ -160,8 +161,12 @@
       console.log("pakumo: " + message);
       say(message);
     },
-    present(rgba, tick) {
-      picture.data.set(rgba);
+    // The picture is read in place from the program's memory.
+    present(memory, at, tick) {
+      if (!picture || picture.data.buffer !== memory || pictureAt !== at) {
+        picture = new ImageData(new Uint8ClampedArray(memory, at, 400 * 440 * 4), 400, 440);
+        pictureAt = at;
+      }
       screen.putImageData(picture, 0, 0);
       if (wantedFrames.has(tick)) frames.set(tick, readCanvas());
       if (!page.firstFrameAt) page.firstFrameAt = performance.now();
