@@ -126,6 +126,43 @@ describe("a replay gives the native run's trace and frames", () => {
   }
 });
 
+test("the page's mixer gives the window's volume and limiter, and never clips", async () => {
+  const { page, context } = await openPage(browser, url());
+  const result = await page.evaluate(async () => {
+    const rate = 48000, frames = 24000, gain = 0.64;
+    // Quiet, then a pile-up far past full scale, then quiet again.
+    const signal = (i, c) => Math.sin((i * (c ? 440 : 660) * 2 * Math.PI) / rate) *
+      (i > 6000 && i < 14000 ? 3.5 : 0.4);
+    const context = new OfflineAudioContext(2, frames, rate);
+    await context.audioWorklet.addModule("mix.js");
+    const mix = new AudioWorkletNode(context, "pakumo-mix", { outputChannelCount: [2] });
+    mix.parameters.get("gain").value = gain;
+    const input = context.createBuffer(2, frames, rate);
+    for (let c = 0; c < 2; c++) input.getChannelData(c).set(Float32Array.from({ length: frames }, (_, i) => signal(i, c)));
+    const source = context.createBufferSource();
+    source.buffer = input;
+    source.connect(mix).connect(context.destination);
+    source.start();
+    const out = await context.startRendering();
+    const at = Module._malloc(frames * 8);
+    const samples = Module.HEAPF32.subarray(at >> 2, (at >> 2) + frames * 2);
+    for (let i = 0; i < frames; i++) for (let c = 0; c < 2; c++) samples[2 * i + c] = input.getChannelData(c)[i];
+    Module._pakumo_test_mix(at, frames, rate, gain);
+    let worst = 0, peak = 0;
+    for (let i = 0; i < frames; i++)
+      for (let c = 0; c < 2; c++) {
+        const x = out.getChannelData(c)[i];
+        worst = Math.max(worst, Math.abs(x - Module.HEAPF32[(at >> 2) + 2 * i + c]));
+        peak = Math.max(peak, Math.abs(x));
+      }
+    Module._free(at);
+    return { worst, peak };
+  });
+  assert.ok(result.worst < 1e-3, `the worklet strays ${result.worst} from the window's finisher`);
+  assert.ok(result.peak < 0.891, `a peak of ${result.peak} reaches the ceiling`);
+  await context.close();
+});
+
 test("the page stands still while hidden, and catches nothing up after", async () => {
   const { page, context } = await openPage(browser, url());
   await waitForTicks(page, 10);

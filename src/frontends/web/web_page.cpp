@@ -19,6 +19,7 @@
 #include "app/score_file.h"
 #include "app/settings.h"
 #include "app/trace_writer.h"
+#include "engine/mix_finisher.h"
 #include "engine/replay_file.h"
 #include "engine/surface.h"
 #include "frontends/web/web_allocations.h"
@@ -61,13 +62,6 @@ std::string OptionText(const char* name) {
   std::string value(text);
   std::free(text);
   return value;
-}
-
-// The gain of a volume in per cent: the square of the share, as the window's.
-double VolumeGain(int percent, bool muted) {
-  if (muted) return 0.0;
-  const double share = (percent < 0 ? 0 : percent > 100 ? 100 : percent) / 100.0;
-  return share * share;
 }
 
 // 64-bit FNV-1a of a trace line, as tests/web compares them.
@@ -273,7 +267,8 @@ void Page::Changes() {
       port_.tunes().Release();
   }
   if (changes.volume) {
-    pakumo_js_volume(VolumeGain(loop_->volume(), loop_->muted()), loop_->volume(),
+    // The page's mixer (site/mix.js) follows engine/mix_finisher.h.
+    pakumo_js_volume(loop_->muted() ? 0.0 : VolumeGain(loop_->volume()), loop_->volume(),
                      loop_->muted() ? 1 : 0);
     if (settings_.volume != loop_->volume() || settings_.muted != loop_->muted()) {
       settings_.volume = loop_->volume();
@@ -480,6 +475,13 @@ EMSCRIPTEN_KEEPALIVE int pakumo_test_high_score() {
 EMSCRIPTEN_KEEPALIVE int pakumo_test_standing_still() {
   const pakumo::PlayerLoop* loop = pakumo::page ? pakumo::page->loop() : nullptr;
   return loop && loop->standing_still() ? 1 : 0;
+}
+// The window's mix finisher over interleaved stereo samples, for the test
+// that the page's worklet (site/mix.js) does the same.
+EMSCRIPTEN_KEEPALIVE void pakumo_test_mix(float* samples, int frames, int rate, float gain) {
+  pakumo::MixFinisher finisher(rate, 2);
+  finisher.SetGain(gain);
+  finisher.Process({samples, static_cast<std::size_t>(frames) * 2});
 }
 EMSCRIPTEN_KEEPALIVE double pakumo_test_tick_allocations() {
   return pakumo::page ? static_cast<double>(pakumo::page->tick_allocations()) : -1;
