@@ -131,7 +131,7 @@ const browser = await launch();
     await page.setViewport({ width: 900, height: 900 });
     await page.goto(server.url + path);
     if (prepare) await prepare(page);
-    await sleep(1000);
+    await sleep(4000); // the tunes decoded, the start over
     const cdp = await page.createCDPSession();
     await cdp.send("Performance.enable");
     const metric = async () => Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));

@@ -123,7 +123,9 @@ class Page {
   TraceWriter trace_{nullptr};
   std::optional<PlayerLoop> loop_;
   std::vector<std::uint32_t> rgba_;    // the surface as the canvas takes it
-  std::array<bool, 4> pad_buttons_{};  // Start, Back as last seen, per edge
+  std::array<bool, 2> pad_buttons_{};  // Start, Back as last seen, per edge
+  bool pad_seen_ = false;
+  std::uint32_t pads_asked_ = 0;
   bool Advance();
 
   bool ended_ = false;
@@ -340,7 +342,12 @@ void Page::Focus(bool focused) {
 // d-pad and the left stick walk and jump, A eats, B dashes, Start pauses
 // and Back quits while paused.
 void Page::ReadPads() {
-  if (fast_ || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  if (fast_) return;
+  // Until a pad shows up the browser is asked twice a second, not at every
+  // frame: asking costs as much as the rest of the frame.
+  if (!pad_seen_ && clock_ - pads_asked_ < 500) return;
+  pads_asked_ = clock_;
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
   const int count = emscripten_get_num_gamepads();
   EmscriptenGamepadEvent pad{};
   bool found = false;
@@ -351,6 +358,7 @@ void Page::ReadPads() {
   }
   InputStates held = 0;
   bool start = false, back = false;
+  pad_seen_ = found;
   if (found) {
     auto button = [&pad](int n) { return n < pad.numButtons && pad.digitalButton[n] != 0; };
     auto axis = [&pad](int n) {

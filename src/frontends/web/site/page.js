@@ -177,7 +177,8 @@
       for (const line of lines) {
         const space = line.indexOf(" ");
         const div = document.createElement("div");
-        div.textContent = line.slice(space + 1) || " ";
+        div.textContent = line.slice(space + 1);
+        if (!div.textContent) div.className = "gap";
         div.style.fontSize = 13 * Number(line.slice(0, space)) + "px";
         noticeBox.append(div);
       }
