@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "app/input_bindings.h"
 #include "app/player_loop.h"
 #include "app/score_file.h"
 #include "app/settings.h"
 #include "app/trace_writer.h"
+#include "engine/files.h"
 #include "engine/mix_finisher.h"
 #include "engine/replay_file.h"
 #include "engine/surface.h"
@@ -27,7 +29,6 @@
 #include "frontends/web/web_port.h"
 #include "frontends/web/web_storage.h"
 #include "game/assets/assets.h"
-#include "game/core/input_bindings.h"
 
 EM_JS(void, pakumo_js_present, (const std::uint8_t* rgba, int tick),
       { window.pakumoPage.present(HEAPU8.buffer, rgba, tick); });

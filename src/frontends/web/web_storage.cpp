@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/score_file.h"
+#include "engine/files.h"
 
 // The stored text as UTF-8 and its length in bytes (it may hold NULs).
 EM_JS(char*, pakumo_js_stored, (const char* key, int* length), {
