@@ -10,7 +10,8 @@
 #   5. in a fresh minimal Debian (debootstrap, as root): `apt-get install
 #      ./pakumo_*.deb` pulls what it needs; an ordinary user runs
 #      `pakumo --version` and the shipped example replay headless, with the
-#      same trace as on the build machine; `apt-get remove` takes every file
+#      same trace as on the build machine, and the package's own test
+#      (debian/tests/installed-game); `apt-get remove` takes every file
 #      of the package away and leaves the player's folder alone; after
 #      `apt-get purge` and `apt-get autoremove --purge` the system holds
 #      exactly the files it held before.
@@ -182,11 +183,15 @@ HOME=$work/host-run XDG_DATA_HOME='' "$work/unpacked/usr/games/pakumo" --headles
   --replay "$work/unpacked$example" --trace "$work/host-run/clear.jsonl"
 cmp -s "$root/home/player/clear.jsonl" "$work/host-run/clear.jsonl" ||
   fail "the installed game's trace of $example differs from the build machine's"
+# The package's own test (debian/tests, as autopkgtest runs it), as the player.
+cp debian/tests/installed-game "$root/tmp/installed-game"
+as_player 'AUTOPKGTEST_TMP=$(mktemp -d) sh /tmp/installed-game' ||
+  fail "debian/tests/installed-game failed in the fresh system"
 folder=$root/home/player/.local/share/pakumo
 [ -f "$folder/data/ranking.pkm" ] || fail "the launcher made no score file for the player"
 players_files() { (cd "$folder" && find . -printf '%y %p -> %l\n' -type f -exec sha256sum {} \; | sort); }
 players_files > "$work/players-before.txt"
-step "as an ordinary user: pakumo --version, and $example headless with the build machine's trace"
+step "as an ordinary user: pakumo --version, $example headless with the build machine's trace, debian/tests"
 
 in_root apt-get remove -y -qq pakumo > "$work/remove.log" 2>&1 || fail "apt-get remove pakumo failed"
 left=()
