@@ -59,6 +59,8 @@ if [ "$chroot_check" = yes ]; then
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   debootstrap --variant=minbase "$codename" "$root" "$mirror" > "$work/debootstrap.log" 2>&1 &
   debootstrap_pid=$!
+  # A failed build stops the script: debootstrap stops with it.
+  trap 'kill "$debootstrap_pid" 2>/dev/null || true' EXIT
 fi
 
 # ---- 1. two builds, byte-identical -------------------------------------------
@@ -141,6 +143,7 @@ if [ "$chroot_check" != yes ]; then
   echo "check_deb: $chroot_check"
   exit 0
 fi
+trap - EXIT
 if ! wait "$debootstrap_pid"; then
   tail -20 "$work/debootstrap.log"
   fail "debootstrap failed (log: $work/debootstrap.log)"
