@@ -7,8 +7,10 @@
 // every iteration runs the very same tick.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "engine/replay_file.h"
+#include "engine/wide_loops.h"
 #include "game/assets/assets.h"
 #include "game/core/catalogue.h"
 #include "game/core/game.h"
@@ -167,6 +170,29 @@ void RegisterScene(const std::string& name, std::function<Moment()> make) {
       ->ReportAggregatesOnly(true);
 }
 
+// The least a tick could cost, measured as the ticks are: a fill of the
+// surface and one backdrop-sized copy over it (bench/tick_floor.c does the
+// same for the whole-game comparison).
+PAKUMO_WIDE_LOOPS
+void FillPixels(std::vector<std::uint32_t>& pixels, std::uint32_t colour) {
+  std::fill(pixels.begin(), pixels.end(), colour);
+}
+
+void TickFloor(benchmark::State& state) {
+  std::vector<std::uint32_t> surface(SurfaceWidth * SurfaceHeight);
+  std::vector<std::uint32_t> backdrop(SurfaceWidth * 400, 0x80C0FFu);
+  std::uint32_t colour = 0;
+  const double start = ThreadCpuSeconds();
+  for (auto _ : state) {
+    FillPixels(surface, ++colour);
+    std::memcpy(surface.data(), backdrop.data(), backdrop.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(surface.data());
+    benchmark::ClobberMemory();
+  }
+  const double per_tick = (ThreadCpuSeconds() - start) / static_cast<double>(state.iterations());
+  state.counters["budget_%"] = 100.0 * per_tick / TickBudgetSeconds;
+}
+
 // A whole game as the headless run plays it: title, iris, stage clear,
 // shutter, results, ending, shutter, title; no trace, no frames.
 void FullGame(benchmark::State& state) {
@@ -190,6 +216,10 @@ void FullGame(benchmark::State& state) {
 }
 
 void RegisterAll() {
+  benchmark::RegisterBenchmark("tick/floor", TickFloor)
+      ->Unit(benchmark::kMicrosecond)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
   RegisterScene("title", Title);
   for (const int step : {23, 30, 45, 69}) {
     RegisterScene("iris_closing/step:" + std::to_string(step), [step] { return Iris(step); });

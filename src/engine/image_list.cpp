@@ -4,9 +4,8 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
-
-#include "engine/wide_loops.h"
 
 namespace pakumo {
 namespace {
@@ -34,49 +33,161 @@ const Picture* Usable(const ImageList& list, int index, int pattern) {
   return &picture;
 }
 
+// What starting a run costs, in pixels copied down a column.
+constexpr std::size_t RunCost = 4;
+
+// Copies n pixels of a row. Most runs of the game's pictures are a few
+// pixels long, where a call to memcpy costs more than the copy.
+inline void CopyRun(std::uint32_t* dst, const std::uint32_t* src, i64 n) {
+  if (n <= 4) {
+    for (i64 i = 0; i < n; ++i) dst[i] = src[i];
+  } else {
+    std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+  }
+}
+
+// Copies n pixels of a column of a picture `width` pixels wide.
+inline void CopyColumn(std::uint32_t* dst, const std::uint32_t* src, i64 n, i64 width) {
+  for (i64 i = 0; i < n; ++i) dst[i * SurfaceWidth] = src[i * width];
+}
+
 }  // namespace
 
 void ImageList::Add(Picture picture) {
   for (std::uint32_t& p : picture.pixels) p &= 0xFFFFFFu;
+  layouts_.push_back(MakeLayout(picture));
   items_.push_back(std::move(picture));
+}
+
+ImageList::Layout ImageList::MakeLayout(const Picture& picture) {
+  Layout layout;
+  if (picture.pixels.size() <
+      static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+    return layout;
+  layout.patterns = picture.PatternCount();
+  const int pw = picture.PatternWidth();
+  const int ph = picture.PatternHeight();
+  for (int p = 0; p < layout.patterns; ++p) {
+    const i64 sx = i64{p % picture.Columns()} * pw;
+    const i64 sy = i64{p / picture.Columns()} * ph;
+    layout.origins.push_back(sy * picture.width + sx);
+  }
+  if (!picture.key) return layout;
+
+  const std::uint32_t key = picture.key->packed();
+  // The runs of pixels other than the key among `count` pixels from `from`,
+  // `step` apart, which sit at (column, row) + i * (d_column, d_row).
+  auto find_runs = [key](const std::uint32_t* from, i64 step, int count, int column, int row,
+                         int d_column, int d_row, std::vector<Run>& runs) {
+    int i = 0;
+    while (i < count) {
+      while (i < count && from[i * step] == key) ++i;
+      const int start = i;
+      while (i < count && from[i * step] != key) ++i;
+      if (i > start) runs.push_back(Run{row + start * d_row, column + start * d_column, i - start});
+    }
+  };
+  std::vector<Run> along, down;
+  for (int p = 0; p < layout.patterns; ++p) {
+    const std::uint32_t* origin =
+        picture.pixels.data() + layout.origins[static_cast<std::size_t>(p)];
+    along.clear();
+    down.clear();
+    for (int r = 0; r < ph; ++r)
+      find_runs(origin + i64{r} * picture.width, 1, pw, 0, r, 1, 0, along);
+    for (int c = 0; c < pw; ++c) find_runs(origin + c, picture.width, ph, c, 0, 0, 1, down);
+    // Starting a run costs about as much as copying four pixels down a
+    // column one by one (which is slower than along a row), so columns win
+    // only for narrow patterns such as the stamina bar's.
+    std::size_t opaque = 0;
+    for (const Run& run : along) opaque += static_cast<std::size_t>(run.length);
+    const bool columns = RunCost * down.size() + opaque < RunCost * along.size();
+    layout.first_run.push_back(static_cast<std::uint32_t>(layout.runs.size()));
+    layout.down.push_back(columns ? 1 : 0);
+    const std::vector<Run>& chosen = columns ? down : along;
+    layout.runs.insert(layout.runs.end(), chosen.begin(), chosen.end());
+  }
+  layout.first_run.push_back(static_cast<std::uint32_t>(layout.runs.size()));
+  return layout;
 }
 
 int ImageList::PatternCount(int index) const {
   return index >= 0 && index < count() ? item(index).PatternCount() : 0;
 }
 
-PAKUMO_WIDE_LOOPS
 void ImageList::Draw(Surface& surface, int index, int pattern, int x, int y) const {
   if (surface.log()) surface.log()->Pic(index, pattern, x, y);
-  const Picture* picture = Usable(*this, index, pattern);
-  if (!picture) return;
+  if (index < 0 || index >= count()) return;
+  const Layout& layout = layouts_[static_cast<std::size_t>(index)];
+  if (pattern < 0 || pattern >= layout.patterns) return;
+  const Picture& picture = items_[static_cast<std::size_t>(index)];
 
-  const int pw = picture->PatternWidth();
-  const int ph = picture->PatternHeight();
-  const int sx = (pattern % picture->Columns()) * pw;
-  const int sy = (pattern / picture->Columns()) * ph;
-  const i64 x0 = std::max<i64>(x, 0), x1 = std::min<i64>(i64{x} + pw, SurfaceWidth);
-  const i64 y0 = std::max<i64>(y, 0), y1 = std::min<i64>(i64{y} + ph, SurfaceHeight);
+  const i64 pw = picture.PatternWidth();
+  const i64 ph = picture.PatternHeight();
+  const i64 x0 = std::max<i64>(x, 0), x1 = std::min<i64>(x + pw, SurfaceWidth);
+  const i64 y0 = std::max<i64>(y, 0), y1 = std::min<i64>(y + ph, SurfaceHeight);
   if (x0 >= x1 || y0 >= y1) return;
 
-  const bool keyed = picture->key.has_value();
-  const std::uint32_t key = keyed ? picture->key->packed() : 0;
+  const std::uint32_t* src =
+      picture.pixels.data() + layout.origins[static_cast<std::size_t>(pattern)];
+  const i64 width = picture.width;
+
+  if (!picture.key) {
+    // Whole rows of the surface about to be covered need no earlier fill.
+    const bool whole_rows = x0 == 0 && x1 == SurfaceWidth;
+    std::uint32_t* out = whole_rows
+                             ? surface.PixelsToCover(static_cast<int>(y0), static_cast<int>(y1))
+                             : surface.pixels();
+    const std::uint32_t* from = src + (y0 - y) * width + (x0 - x);
+    std::uint32_t* to = out + y0 * SurfaceWidth + x0;
+    if (whole_rows && width == SurfaceWidth) {  // one block
+      std::memcpy(to, from,
+                  static_cast<std::size_t>((y1 - y0) * SurfaceWidth) * sizeof(std::uint32_t));
+      return;
+    }
+    for (i64 dy = y0; dy < y1; ++dy, from += width, to += SurfaceWidth)
+      std::memcpy(to, from, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+    return;
+  }
+
   std::uint32_t* out = surface.pixels();
-  for (i64 dy = y0; dy < y1; ++dy) {
-    const std::uint32_t* src =
-        picture->pixels.data() + (sy + (dy - y)) * i64{picture->width} + sx + (x0 - x);
-    std::uint32_t* dst = out + dy * SurfaceWidth + x0;
-    const i64 n = x1 - x0;
-    // Every pixel of a keyed row is stored (a keyed one gets its old value
-    // back) through a mask rather than a choice, so the loop vectorises for
-    // every target (Clang's WebAssembly cost model refuses the choice).
-    if (keyed) {
-      for (i64 i = 0; i < n; ++i) {
-        const std::uint32_t keep = 0u - static_cast<std::uint32_t>(src[i] == key);
-        dst[i] = (dst[i] & keep) | (src[i] & ~keep);
+  const auto p = static_cast<std::size_t>(pattern);
+  const Run* const runs = layout.runs.data() + layout.first_run[p];
+  const Run* const runs_end = layout.runs.data() + layout.first_run[p + 1];
+  const bool down = layout.down[p] != 0;
+  if (x0 == x && x1 == x + pw && y0 == y && y1 == y + ph) {  // all of it shows
+    std::uint32_t* to = out + y * i64{SurfaceWidth} + x;
+    for (const Run* run = runs; run != runs_end; ++run) {
+      const i64 at = i64{run->row} * SurfaceWidth + run->column;
+      const i64 from = i64{run->row} * width + run->column;
+      if (down) {
+        CopyColumn(to + at, src + from, run->length, width);
+      } else {
+        CopyRun(to + at, src + from, run->length);
       }
+    }
+    return;
+  }
+  // Clipped: each run cut to the visible rows and columns of the pattern.
+  const i64 r0 = y0 - y, r1 = y1 - y, c0 = x0 - x, c1 = x1 - x;
+  for (const Run* run = runs; run != runs_end; ++run) {
+    i64 row = run->row, column = run->column, n = 0;
+    if (down) {
+      if (column < c0 || column >= c1) continue;
+      row = std::max(row, r0);
+      n = std::min<i64>(i64{run->row} + run->length, r1) - row;
     } else {
-      std::copy_n(src, n, dst);
+      if (row < r0 || row >= r1) continue;
+      column = std::max(column, c0);
+      n = std::min<i64>(i64{run->column} + run->length, c1) - column;
+    }
+    if (n <= 0) continue;
+    std::uint32_t* to = out + (y + row) * SurfaceWidth + (x + column);
+    const std::uint32_t* from = src + row * width + column;
+    if (down) {
+      CopyColumn(to, from, n, width);
+    } else {
+      CopyRun(to, from, n);
     }
   }
 }

@@ -1,4 +1,8 @@
 // Pictures cut into patterns, drawn onto the surface with a key colour.
+//
+// A keyed picture is read once when it is added: each pattern becomes the
+// runs of pixels that are not the key colour, and a draw copies those runs
+// and nothing else.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +31,8 @@ struct Picture {
 
 class ImageList {
  public:
-  // The pixels' top bytes are cleared here, once, so that drawing can copy.
+  // The pixels' top bytes are cleared here, once, so that drawing can copy,
+  // and a keyed picture's runs are found.
   void Add(Picture picture);
   int count() const { return static_cast<int>(items_.size()); }
   const Picture& item(int index) const { return items_[static_cast<std::size_t>(index)]; }
@@ -52,7 +57,32 @@ class ImageList {
   static int WaveShift(int row, int amplitude, int wavelength, int phase);
 
  private:
+  // `length` pixels of a pattern from (column, row), rightwards along the
+  // row or downwards along the column: none of them is the key colour, and
+  // the pixels either end are (or lie outside the pattern).
+  struct Run {
+    std::int32_t row;
+    std::int32_t column;
+    std::int32_t length;
+  };
+
+  // What drawing an item needs, worked out when it is added.
+  struct Layout {
+    int patterns = 0;                   // 0 when there is nothing to draw
+    std::vector<std::int64_t> origins;  // each pattern's top-left pixel in `pixels`
+    // A keyed item's runs, pattern after pattern: those of pattern p are
+    // [first_run[p], first_run[p + 1]). A pattern's runs go along its rows,
+    // or down its columns where that makes far fewer runs (a pattern one
+    // pixel wide, say).
+    std::vector<Run> runs;
+    std::vector<std::uint32_t> first_run;
+    std::vector<std::uint8_t> down;
+  };
+
+  static Layout MakeLayout(const Picture& picture);
+
   std::vector<Picture> items_;
+  std::vector<Layout> layouts_;
 };
 
 }  // namespace pakumo

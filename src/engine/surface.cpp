@@ -15,12 +15,19 @@ using u64 = std::uint64_t;
 __extension__ typedef unsigned __int128 u128;
 
 constexpr i64 PixelCount = i64{SurfaceWidth} * SurfaceHeight;
-// Every pixel is pushed at most twice by a fill: once from the span above it
-// and once from the span below.
-constexpr std::size_t FloodStackCapacity = static_cast<std::size_t>(2 * PixelCount + 16);
+// A fill pushes at most three spans for every run of pixels it paints (the
+// row beyond, and the parts of the row it came from that stick out on the
+// left and on the right), plus the two it starts with; every run has a pixel.
+constexpr std::size_t FloodStackCapacity = static_cast<std::size_t>(3 * PixelCount + 2);
+// Pixels looked at together by the flood fill: a loop over them without a
+// branch inside, which compilers turn into a few wide compares.
+constexpr i64 FloodChunk = 16;
 // Ellipse corners further out than this are pulled in, which keeps all the
 // squared terms of the outline inside 128 bits.
 constexpr i64 FarLimit = i64{1} << 28;
+// Doubled half-axes below this keep every squared term of the outline, and
+// their products, inside 64 bits.
+constexpr i64 SmallAxis = i64{1} << 15;
 
 u64 ISqrt(u64 n) {
   auto r = static_cast<u64>(std::sqrt(static_cast<double>(n)));
@@ -36,11 +43,14 @@ u64 ISqrt(u64 n) {
 // value to the curve: along each column where the curve is flat (slope at most
 // 1), along each row where it is steep. Each column or row also draws the
 // short run back to its neighbour, so consecutive pixels always touch.
+// `Wide` holds the squared terms: 64 bits are enough while both half-axes are
+// below 2^15 (every box on the surface), 128 bits for any box.
+template <typename Wide>
 class Outline {
  public:
   Outline(i64 a, i64 b) : a_(a), b_(b), pu_(a & 1), pv_(b & 1) {
-    const u128 a2 = static_cast<u128>(a) * static_cast<u128>(a);
-    const u128 b2 = static_cast<u128>(b) * static_cast<u128>(b);
+    const Wide a2 = static_cast<Wide>(a) * static_cast<Wide>(a);
+    const Wide b2 = static_cast<Wide>(b) * static_cast<Wide>(b);
     // The curve's slope is 1 at u = a^2 / sqrt(a^2 + b^2).
     i64 split = static_cast<i64>(ISqrt(static_cast<u64>(a2 * a2 / (a2 + b2))));
     if (((split - pu_) & 1) != 0) --split;
@@ -79,10 +89,10 @@ class Outline {
   // The grid value of parity `parity` nearest to r * sqrt(1 - t^2 / s^2),
   // a tie going outward.
   static i64 Nearest(i64 r, i64 s, i64 t, i64 parity) {
-    const u128 r2 = static_cast<u128>(r) * static_cast<u128>(r);
-    const u128 s2 = static_cast<u128>(s) * static_cast<u128>(s);
-    const u128 t2 = static_cast<u128>(t) * static_cast<u128>(t);
-    const u128 rest = t2 >= s2 ? 0 : r2 * (s2 - t2) / s2;
+    const Wide r2 = static_cast<Wide>(r) * static_cast<Wide>(r);
+    const Wide s2 = static_cast<Wide>(s) * static_cast<Wide>(s);
+    const Wide t2 = static_cast<Wide>(t) * static_cast<Wide>(t);
+    const Wide rest = t2 >= s2 ? 0 : r2 * (s2 - t2) / s2;
     i64 m = static_cast<i64>(ISqrt(static_cast<u64>(rest))) + 1;  // smallest above the curve
     if (((m - parity) & 1) == 0) ++m;
     return m - 1;
@@ -123,7 +133,8 @@ struct OutlinePainter {
       Put(x, y);
   }
   // The flat top and bottom, column by column.
-  void Flats(const Outline& outline) const {
+  template <typename AnyOutline>
+  void Flats(const AnyOutline& outline) const {
     for (i64 x = col_from; x < col_to; ++x) {
       const i64 u = 2 * x > cx ? 2 * x - cx : cx - 2 * x;
       if (u > outline.flat_end()) continue;
@@ -139,7 +150,8 @@ struct OutlinePainter {
     }
   }
   // The steep sides, row by row.
-  void Sides(const Outline& outline) const {
+  template <typename AnyOutline>
+  void Sides(const AnyOutline& outline) const {
     for (i64 y = row_from; y < row_to; ++y) {
       const i64 v = 2 * y > cy ? 2 * y - cy : cy - 2 * y;
       if (v > outline.join_row()) continue;
@@ -147,6 +159,79 @@ struct OutlinePainter {
       outline.RowRun(v, lo, hi);
       if (lo <= hi) HorizontalRun(y, lo, hi);
     }
+  }
+};
+
+// The pixels a flood fill works on: open ones are painted and so closed.
+// The chunk loops have no branch inside and are kept rolled, so that GCC and
+// Clang both turn them into a few wide compares.
+template <bool Marked>
+struct FloodPixels {
+  std::uint32_t* pixels;
+  std::uint8_t* seen;  // with Marked: pixels painted by this fill
+  std::uint32_t border;
+  std::uint32_t colour;
+
+  // With the brush in the border colour a painted pixel stops the fill by
+  // itself; otherwise painted pixels are marked.
+  bool Open(i64 i) const {
+    if (pixels[i] == border) return false;
+    if constexpr (Marked) return seen[i] == 0;
+    return true;
+  }
+  void Paint(i64 i) const {
+    pixels[i] = colour;
+    if constexpr (Marked) seen[i] = 1;
+  }
+  bool ChunkOpen(i64 i) const {
+    std::uint32_t closed = 0;
+#pragma GCC unroll 1
+    for (i64 k = 0; k < FloodChunk; ++k)
+      closed |= -static_cast<std::uint32_t>(pixels[i + k] == border);
+    if constexpr (Marked)
+      for (i64 k = 0; k < FloodChunk; ++k) closed |= seen[i + k];
+    return closed == 0;
+  }
+  bool ChunkClosed(i64 i) const {
+    std::uint32_t open = 0;
+#pragma GCC unroll 1
+    for (i64 k = 0; k < FloodChunk; ++k) {
+      std::uint32_t o = -static_cast<std::uint32_t>(pixels[i + k] != border);
+      if constexpr (Marked) o &= -static_cast<std::uint32_t>(seen[i + k] == 0);
+      open |= o;
+    }
+    return open == 0;
+  }
+  void PaintChunk(i64 i) const {
+    for (i64 k = 0; k < FloodChunk; ++k) pixels[i + k] = colour;
+    if constexpr (Marked)
+      for (i64 k = 0; k < FloodChunk; ++k) seen[i + k] = 1;
+  }
+  // Paints columns c, c + 1, ... of the row starting at `base` while they
+  // are open; gives the first column not painted.
+  i64 PaintRight(i64 base, i64 c) const {
+    while (c + FloodChunk <= SurfaceWidth && ChunkOpen(base + c)) {
+      PaintChunk(base + c);
+      c += FloodChunk;
+    }
+    while (c < SurfaceWidth && Open(base + c)) Paint(base + c++);
+    return c;
+  }
+  // Paints columns c, c - 1, ... while they are open; gives the last column
+  // not painted (-1 past the left edge).
+  i64 PaintLeft(i64 base, i64 c) const {
+    while (c + 1 >= FloodChunk && ChunkOpen(base + c + 1 - FloodChunk)) {
+      PaintChunk(base + c + 1 - FloodChunk);
+      c -= FloodChunk;
+    }
+    while (c >= 0 && Open(base + c)) Paint(base + c--);
+    return c;
+  }
+  // The first open column in [c, last], or last + 1.
+  i64 SkipClosed(i64 base, i64 c, i64 last) const {
+    while (c + FloodChunk - 1 <= last && ChunkClosed(base + c)) c += FloodChunk;
+    while (c <= last && !Open(base + c)) ++c;
+    return c;
   }
 };
 
@@ -159,10 +244,25 @@ Canvas::Canvas(Surface& surface) : surface_(surface) {
 
 Surface::Surface() : pixels_(SurfaceWidth * SurfaceHeight, 0), canvas_(*this) {}
 
-PAKUMO_WIDE_LOOPS
 void Surface::Fill(Rgb colour) {
   if (log_) log_->Fill(colour);
-  std::fill(pixels_.begin(), pixels_.end(), colour.packed());
+  fill_colour_ = colour.packed();
+  fill_waiting_ = true;
+}
+
+std::uint32_t* Surface::PixelsToCover(int top, int bottom) {
+  if (fill_waiting_) {
+    FillRows(0, top);
+    FillRows(bottom, SurfaceHeight);
+    fill_waiting_ = false;
+  }
+  return pixels_.data();
+}
+
+PAKUMO_WIDE_LOOPS
+void Surface::FillRows(int top, int bottom) const {
+  std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(top) * SurfaceWidth,
+            pixels_.begin() + static_cast<std::ptrdiff_t>(bottom) * SurfaceWidth, fill_colour_);
 }
 
 void Canvas::FillRect(int left, int top, int right, int bottom) {
@@ -199,52 +299,64 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     painter.FillVisible();
     return;
   }
-  const Outline outline(right - left - 1, bottom - top - 1);
-  if (outline.HasFlat()) painter.Flats(outline);
-  painter.Sides(outline);
+  auto paint = [&painter](const auto& outline) {
+    if (outline.HasFlat()) painter.Flats(outline);
+    painter.Sides(outline);
+  };
+  const i64 a = right - left - 1, b = bottom - top - 1;
+  if (a < SmallAxis && b < SmallAxis) {
+    paint(Outline<u64>(a, b));
+  } else {
+    paint(Outline<u128>(a, b));
+  }
 }
 
+// A scanline fill: each span taken from the stack is a run of row `row` that
+// was painted; the row beyond it (row + step) is explored under that run,
+// each open stretch there is painted out to its ends, and whatever sticks out
+// past the run on either side is explored back in the row it came from. A
+// pixel is looked at about once from each side, a chunk at a time.
 template <bool Marked>
 void Canvas::Flood(int x, int y, std::uint32_t border) {
-  std::uint32_t* pixels = surface_.pixels();
-  std::uint8_t* seen = flood_seen_.data();
-  const std::uint32_t colour = brush_.packed();
-  // With the brush in the border colour a painted pixel stops the fill by
-  // itself; otherwise painted pixels are marked.
-  auto open = [&](std::int32_t i) {
-    if (pixels[i] == border) return false;
-    if constexpr (Marked) return seen[i] == 0;
-    return true;
-  };
-  auto paint = [&](std::int32_t i) {
-    pixels[i] = colour;
-    if constexpr (Marked) seen[i] = 1;
+  const FloodPixels<Marked> f{surface_.pixels(), flood_seen_.data(), border, brush_.packed()};
+  auto push = [&](i64 row, i64 left, i64 right, int step) {
+    if (row + step < 0 || row + step >= SurfaceHeight) return;
+    flood_stack_.push_back(
+        FloodSpan{static_cast<std::int16_t>(row), static_cast<std::int16_t>(left),
+                  static_cast<std::int16_t>(right), static_cast<std::int16_t>(step)});
   };
 
+  if (!f.Open(i64{y} * SurfaceWidth + x)) return;
   flood_stack_.clear();
-  flood_stack_.push_back(y * SurfaceWidth + x);
+  push(y, x, x, 1);
+  push(y + 1, x, x, -1);  // taken first: the start's own row
   while (!flood_stack_.empty()) {
-    const std::int32_t seed = flood_stack_.back();
+    const FloodSpan span = flood_stack_.back();
     flood_stack_.pop_back();
-    if (!open(seed)) continue;
-    const std::int32_t row = seed / SurfaceWidth;
-    const std::int32_t row_start = row * SurfaceWidth;
-    std::int32_t lo = seed, hi = seed;
-    while (lo > row_start && open(lo - 1)) --lo;
-    while (hi < row_start + SurfaceWidth - 1 && open(hi + 1)) ++hi;
-    for (std::int32_t i = lo; i <= hi; ++i) paint(i);
-    // One seed for every open stretch in the rows above and below the span.
-    for (const std::int32_t step : {-SurfaceWidth, SurfaceWidth}) {
-      const std::int32_t next_row = row + (step < 0 ? -1 : 1);
-      if (next_row < 0 || next_row >= SurfaceHeight) continue;
-      const std::int32_t end = hi + step;
-      std::int32_t i = lo + step;
-      while (true) {
-        while (i <= end && !open(i)) ++i;
-        if (i > end) break;
-        flood_stack_.push_back(i);
-        while (i <= end && open(i)) ++i;
+    const int step = span.step;
+    const i64 row = span.row + step;
+    const i64 base = row * SurfaceWidth;
+    const i64 x1 = span.left, x2 = span.right;
+
+    i64 c = f.PaintLeft(base, x1);
+    i64 left = c + 1;
+    bool painting = c < x1;
+    if (painting) {
+      if (left < x1) push(row, left, x1 - 1, -step);
+      c = x1 + 1;
+    } else {
+      c = x1;
+    }
+    while (true) {
+      if (painting) {
+        c = f.PaintRight(base, c);
+        push(row, left, c - 1, step);
+        if (c > x2 + 1) push(row, x2 + 1, c - 1, -step);
       }
+      c = f.SkipClosed(base, c + 1, x2);
+      if (c > x2) break;
+      left = c;
+      painting = true;
     }
   }
 }

@@ -50,16 +50,24 @@ class Canvas {
   void TextOut(int x, int y, std::string_view text);
 
  private:
+  // Pixels [left, right] of row `row` were painted; row + step is next.
+  struct FloodSpan {
+    std::int16_t row, left, right, step;
+  };
+
   template <bool Marked>
   void Flood(int x, int y, std::uint32_t border);
 
   Surface& surface_;
   Rgb brush_ = colours::White;
   Rgb pen_ = colours::Black;
-  std::vector<std::int32_t> flood_stack_;  // reused between fills
-  std::vector<std::uint8_t> flood_seen_;   // pixels painted by the running fill
+  std::vector<FloodSpan> flood_stack_;    // reused between fills
+  std::vector<std::uint8_t> flood_seen_;  // pixels painted by the running fill
 };
 
+// A fill is recorded at once but written only when the pixels are next
+// needed, so that a fill followed by a picture covering whole rows writes
+// those rows once; whoever reads or writes the pixels sees the fill done.
 class Surface {
  public:
   Surface();
@@ -69,10 +77,20 @@ class Surface {
   void Fill(Rgb colour);
   Canvas& canvas() { return canvas_; }
 
-  std::uint32_t* pixels() { return pixels_.data(); }
-  const std::uint32_t* pixels() const { return pixels_.data(); }
-  Rgb At(int x, int y) const { return Rgb::FromPacked(pixels_[Index(x, y)]); }
-  void Put(int x, int y, Rgb colour) { pixels_[Index(x, y)] = colour.packed(); }
+  std::uint32_t* pixels() {
+    Settle();
+    return pixels_.data();
+  }
+  const std::uint32_t* pixels() const {
+    Settle();
+    return pixels_.data();
+  }
+  // The pixels, for a caller that is about to write every pixel of the rows
+  // [top, bottom) (0 <= top <= bottom <= SurfaceHeight): a waiting fill is
+  // written only outside them.
+  std::uint32_t* PixelsToCover(int top, int bottom);
+  Rgb At(int x, int y) const { return Rgb::FromPacked(pixels()[Index(x, y)]); }
+  void Put(int x, int y, Rgb colour) { pixels()[Index(x, y)] = colour.packed(); }
   static bool Inside(int x, int y) {
     return x >= 0 && y >= 0 && x < SurfaceWidth && y < SurfaceHeight;
   }
@@ -85,8 +103,18 @@ class Surface {
   static std::size_t Index(int x, int y) {
     return static_cast<std::size_t>(y) * SurfaceWidth + static_cast<std::size_t>(x);
   }
+  void Settle() const {
+    if (!fill_waiting_) return;
+    FillRows(0, SurfaceHeight);
+    fill_waiting_ = false;
+  }
+  // Writes the waiting fill's colour into rows [top, bottom).
+  void FillRows(int top, int bottom) const;
 
-  std::vector<std::uint32_t> pixels_;
+  // Reading the pixels may write a waiting fill, so they change under const.
+  mutable std::vector<std::uint32_t> pixels_;
+  mutable bool fill_waiting_ = false;
+  std::uint32_t fill_colour_ = 0;
   Canvas canvas_;
   CallLog* log_ = nullptr;
 };

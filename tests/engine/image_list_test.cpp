@@ -186,6 +186,89 @@ TEST_F(ImageListTest, OddPicturesDrawNothing) {
   EXPECT_EQ(odd.PatternCount(0), 0);
 }
 
+// The plainest way to draw a pattern: pixel by pixel, each one tested for
+// the key colour and for lying on the surface.
+void DrawByPixels(std::vector<std::uint32_t>& out, const Picture& p, int pattern, int x, int y) {
+  if (pattern < 0 || pattern >= p.PatternCount()) return;
+  const int pw = p.PatternWidth(), ph = p.PatternHeight();
+  const int sx = pattern % p.Columns() * pw, sy = pattern / p.Columns() * ph;
+  for (int r = 0; r < ph; ++r)
+    for (int c = 0; c < pw; ++c) {
+      const std::uint32_t colour = p.pixels[(sy + r) * p.width + sx + c] & 0xFFFFFFu;
+      if (p.key && colour == p.key->packed()) continue;
+      const long long px = static_cast<long long>(x) + c, py = static_cast<long long>(y) + r;
+      if (px >= 0 && px < SurfaceWidth && py >= 0 && py < SurfaceHeight)
+        out[py * SurfaceWidth + px] = colour;
+    }
+}
+
+// Pictures of every shape the drawing handles apart: one pixel, one column,
+// wider or taller than the surface, exactly as wide as it, cut into patterns;
+// keyed in ways that make no run, one run, many short runs, or runs down the
+// columns rather than along the rows.
+TEST(ImageListByPixels, EveryShapeKeyAndEdgeMatchesAPixelByPixelDraw) {
+  struct Size {
+    int width, height, pattern_width, pattern_height;
+  };
+  const Size sizes[] = {{1, 1, 0, 0},   {3, 40, 1, 40},    {6, 4, 0, 0},
+                        {17, 9, 0, 0},  {160, 80, 40, 40}, {400, 20, 0, 0},
+                        {401, 3, 0, 0}, {7, 450, 0, 0},    {33, 20, 11, 10}};
+  using KeyAt = bool (*)(int x, int y);
+  struct Keying {
+    const char* name;
+    bool keyed;
+    KeyAt key_at;
+  };
+  const Keying keyings[] = {
+      {"no key", false, [](int x, int y) { return (x + y) % 3 == 0; }},
+      {"key never used", true, [](int, int) { return false; }},
+      {"all key", true, [](int, int) { return true; }},
+      {"checkerboard", true, [](int x, int y) { return (x + y) % 2 == 0; }},
+      {"every third column", true, [](int x, int) { return x % 3 == 1; }},
+      {"every third row", true, [](int, int y) { return y % 3 == 1; }},
+      {"scattered", true, [](int x, int y) { return (x * 7 + y * 13) % 5 < 2; }},
+  };
+  constexpr std::uint32_t Ground = 0x123456;
+  auto surface = std::make_unique<Surface>();
+  for (const Size size : sizes) {
+    for (const Keying& keying : keyings) {
+      Picture picture;
+      picture.width = size.width;
+      picture.height = size.height;
+      picture.pattern_width = size.pattern_width;
+      picture.pattern_height = size.pattern_height;
+      if (keying.keyed) picture.key = colours::White;
+      for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+          picture.pixels.push_back(keying.key_at(x, y) ? colours::White.packed()
+                                                       : 0xAB000000u | Source(x & 255, y & 255));
+      ImageList list;
+      list.Add(picture);
+      const int pw = picture.PatternWidth(), ph = picture.PatternHeight();
+      // Off each edge, one pixel on, straddling, inside, and far away.
+      const int xs[] = {INT_MIN,          -pw,          -pw + 1, -1, 0, 100, SurfaceWidth - pw,
+                        SurfaceWidth - 1, SurfaceWidth, INT_MAX};
+      const int ys[] = {INT_MIN,           -ph,           -ph + 1, -1, 0, 200, SurfaceHeight - ph,
+                        SurfaceHeight - 1, SurfaceHeight, INT_MAX};
+      for (const int pattern : {0, picture.PatternCount() - 1}) {
+        for (const int x : xs) {
+          for (const int y : ys) {
+            surface->Fill(Rgb::FromPacked(Ground));
+            list.Draw(*surface, 0, pattern, x, y);
+            std::vector<std::uint32_t> expected(SurfaceWidth * SurfaceHeight, Ground);
+            DrawByPixels(expected, picture, pattern, x, y);
+            const std::vector<std::uint32_t> drawn(
+                surface->pixels(), surface->pixels() + SurfaceWidth * SurfaceHeight);
+            ASSERT_TRUE(drawn == expected)
+                << size.width << "x" << size.height << " cut " << pw << "x" << ph << ", "
+                << keying.name << ", pattern " << pattern << " at (" << x << ", " << y << ")";
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(WaveShift, RowOffsets) {
   struct Case {
     int row, amplitude, wavelength, phase, shift;
