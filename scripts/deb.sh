@@ -31,8 +31,10 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   tar --exclude=./build --exclude=./play --exclude=./out -cf - . | tar -xf - -C "$tree"
 fi
-# The modes git knows (the source package records them), whatever the umask.
+# The modes git knows and the time of the newest changelog entry (the source
+# package records both), whatever the umask and the checkout's file times.
 chmod -R u+rwX,go+rX,go-w -- "$tree"
+find "$tree" -exec touch -h -d "@$(dpkg-parsechangelog -STimestamp)" -- {} +
 
 # The compiler itself builds every object (no cache in between), with at most
 # as many jobs as there are cores.
