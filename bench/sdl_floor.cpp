@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
   SDL_RenderSetIntegerScale(renderer, out_w >= Width && out_h >= Height ? SDL_TRUE : SDL_FALSE);
 
   std::vector<std::uint32_t> frame(static_cast<std::size_t>(Width) * Height);
-  Uint32 last = SDL_GetTicks();
+  // The first frame at once, as soon as SDL can show one.
+  Uint32 last = SDL_GetTicks() - Interval;
   std::uint32_t shade = 0;
   bool running = true;
   while (running) {
