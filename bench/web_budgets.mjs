@@ -7,7 +7,8 @@
 //                native (bench/web_tick_bench.cpp, built both ways);
 //   allocation:  allocations made by the ticks of a whole replay in the page;
 //   CPU:         the page's main-thread time while a game plays, against a
-//                floor page putting a new 400 x 440 picture every 50 ms.
+//                floor page putting a new 400 x 440 picture every 50 ms from
+//                a plain timer.
 import { execFileSync } from "node:child_process";
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
@@ -27,16 +28,12 @@ const pictures = [0, 1].map((k) => {
   }
   return p;
 });
-let last = 0, n = 0;
-function frame(now) {
-  if (now - last >= 50) {
-    last = now;
-    ctx.putImageData(pictures[n++ & 1], 0, 0);
-    if (!window.firstFrameAt) window.firstFrameAt = performance.now();
-  }
-  requestAnimationFrame(frame);
-}
-requestAnimationFrame(frame);
+// The least a page needs: a timer every 50 ms, no frame callbacks.
+let n = 0;
+setInterval(() => {
+  ctx.putImageData(pictures[n++ & 1], 0, 0);
+  if (!window.firstFrameAt) window.firstFrameAt = performance.now();
+}, 50);
 </script></body></html>`;
 
 const lines = [];
@@ -86,23 +83,28 @@ const browser = await launch();
   say(`first frame: ${game.toFixed(0)} ms after navigation (median of 5; budget 1000 ms, ${ratio(game, 1000)}); floor page ${floor.toFixed(0)} ms (${ratio(game, floor)}x)`);
 }
 
-// ---- tick ---------------------------------------------------------------
+// ---- tick ----------------------------------------------------------------
+// Three rounds, native and page in turn, the best of each: other jobs on a
+// shared machine only ever make a run slower.
 {
-  const native = new Map(execFileSync(nativeBench, [join(root, "tests/replays/clear.txt")], { encoding: "utf8" })
-    .trim().split("\n").map((l) => l.split(" ")).map(([k, v]) => [k, Number(v)]));
+  const parse = (lines) => new Map(lines.map((l) => l.split(" ")).map(([k, v]) => [k, Number(v)]));
+  const best = (into, from) => { for (const [k, v] of from) into.set(k, Math.min(into.get(k) ?? Infinity, v)); };
+  const native = new Map(), web = new Map();
   const extra = new Map([
     ["/bench.html", Buffer.from('<!DOCTYPE html><meta charset="utf-8"><script>window.benchLines=[];var Module={print:(t)=>benchLines.push(t)};</script><script src="web_tick_bench.js"></script>')],
     ["/web_tick_bench.js", readFileSync(join(webBench, "web_tick_bench.js"))],
     ["/web_tick_bench.wasm", readFileSync(join(webBench, "web_tick_bench.wasm"))],
-    ["/web_tick_bench.data", (() => { try { return readFileSync(join(webBench, "web_tick_bench.data")); } catch { return Buffer.alloc(0); } })()],
   ]);
   const benchServer = await serve(site, extra);
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.goto(benchServer.url + "bench.html");
-  await page.waitForFunction(() => window.benchDone !== undefined, { timeout: 300000 });
-  const web = new Map((await page.evaluate(() => window.benchLines)).map((l) => l.split(" ")).map(([k, v]) => [k, Number(v)]));
-  await context.close();
+  for (let round = 0; round < 3; round++) {
+    best(native, parse(execFileSync(nativeBench, [join(root, "tests/replays/clear.txt")], { encoding: "utf8" }).trim().split("\n")));
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(benchServer.url + "bench.html");
+    await page.waitForFunction(() => window.benchDone !== undefined, { timeout: 300000 });
+    best(web, parse(await page.evaluate(() => window.benchLines)));
+    await context.close();
+  }
   await benchServer.close();
   let worst = 0;
   for (const [name, us] of native) {
@@ -141,9 +143,13 @@ const browser = await launch();
     await context.close();
     return (b.TaskDuration - a.TaskDuration) / seconds;
   }
-  // A replay at its real pace, with its sound, as a player would see it.
-  const game = await busy("index.html?replay=clear.txt", (p) => p.keyboard.press("Shift"));
-  const floor = await busy("floor.html");
+  // A replay at its real pace, with its sound, as a player would see it;
+  // two rounds in turn with the floor, the least of each.
+  let game = Infinity, floor = Infinity;
+  for (let round = 0; round < 2; round++) {
+    game = Math.min(game, await busy("index.html?replay=clear.txt", (p) => p.keyboard.press("Shift")));
+    floor = Math.min(floor, await busy("floor.html"));
+  }
   say(`CPU: page ${(game * 100).toFixed(2)} % of a core (main thread, over ${seconds} s of play), floor page ${(floor * 100).toFixed(2)} % (${ratio(game, floor)}x; budget 1.2x)`);
 }
 

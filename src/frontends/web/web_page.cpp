@@ -1,10 +1,11 @@
-// The game in a web page: the player's loop driven by the page's animation
-// frames (or, for a fast replay, by a virtual clock as fast as the page can
-// go), the keyboard, focus and game pads through emscripten's html5.h, and
+// The game in a web page: the player's loop woken by the page's timer when
+// something is due (or, for a fast replay, driven by a virtual clock as fast
+// as the page can go), the keyboard, focus and game pads through emscripten's html5.h, and
 // the page's script (site/page.js) for drawing, sound, storage and touch.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -78,7 +79,9 @@ std::uint64_t Digest(const std::string& line) {
 class Page {
  public:
   Page();
-  void Frame(double now_ms);
+  // Runs what is due at now_ms; the milliseconds until the page should call
+  // again (the next tick, a notice running out, or the next look at the pads).
+  std::uint32_t Frame(double now_ms);
   // Runs up to `ticks` ticks of a fast replay; false once it has ended.
   bool Fast(int ticks);
   void Key(const EmscriptenKeyboardEvent& event, bool down, bool& used);
@@ -191,8 +194,8 @@ void Page::Trace() {
   pakumo_js_digest(static_cast<int>(loop_->ticks()), hex);
 }
 
-void Page::Frame(double now_ms) {
-  if (!loop_ || ended_) return;
+std::uint32_t Page::Frame(double now_ms) {
+  if (!loop_ || ended_) return 1000;
   clock_ = static_cast<std::uint32_t>(now_ms);
   ReadPads();
   while (port_.tunes().TakeNotice()) loop_->TuneEnded();
@@ -206,6 +209,10 @@ void Page::Frame(double now_ms) {
   }
   Changes();
   if (loop_->closed()) Ended();
+  const std::uint32_t wait = loop_->MsUntilNext(clock_);
+  // A pad is read at about 60 Hz, so that a tap between two ticks counts;
+  // until one shows up, twice a second.
+  return std::min(wait, pad_seen_ ? 16u : 500u);
 }
 
 bool Page::Fast(int ticks) {
@@ -434,8 +441,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void pakumo_frame(double now_ms) {
-  if (pakumo::page != nullptr) pakumo::page->Frame(now_ms);
+EMSCRIPTEN_KEEPALIVE int pakumo_frame(double now_ms) {
+  return pakumo::page != nullptr ? static_cast<int>(pakumo::page->Frame(now_ms)) : 1000;
 }
 EMSCRIPTEN_KEEPALIVE int pakumo_fast(int ticks) {
   return pakumo::page != nullptr && pakumo::page->Fast(ticks) ? 1 : 0;

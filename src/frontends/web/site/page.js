@@ -21,6 +21,7 @@
   const wantedFrames = new Set();
   const frames = new Map(); // tick -> base64 RGBA, read back from the canvas
   let ended = false;
+  let timer = 0; // the loop's next step
   let touchShown = params.get("touch") === "1";
 
   function say(text) {
@@ -223,13 +224,23 @@
         channel.port2.postMessage(0);
         return;
       }
-      const frame = (now) => {
+      // Woken when the next tick is due (the program says when), not at
+      // every display frame: a tick draws its picture as it ends, and the
+      // browser shows it at its next frame.
+      const step = () => {
+        timer = 0;
         if (ended) return;
-        Module._pakumo_frame(now);
-        requestAnimationFrame(frame);
+        timer = setTimeout(step, Module._pakumo_frame(performance.now()));
       };
-      requestAnimationFrame(frame);
+      page.wake = () => {
+        if (timer === 0 || ended) return;
+        clearTimeout(timer);
+        timer = setTimeout(step, 0);
+      };
+      step();
     },
+    // An event may make something due sooner (going on after a pause).
+    wake() {},
     ended(replay) {
       ended = true;
       noticeBox.hidden = true;
@@ -319,6 +330,10 @@
     true);
   for (const type of ["mousedown", "touchend", "click"])
     window.addEventListener(type, () => startSound(), true);
+  // After the program has seen the event, the loop looks again at once.
+  for (const type of ["keydown", "keyup", "focus", "touchstart", "touchend"])
+    window.addEventListener(type, () => page.wake(), false);
+  document.addEventListener("visibilitychange", () => page.wake());
 
   // ---- touch -------------------------------------------------------------
   // Every finger on the controls counts: a direction, dash and eat at once.
