@@ -101,6 +101,7 @@ class Page {
   // Allocations made during ticks so far: none, by the rules.
   std::uint64_t tick_allocations() const { return tick_allocations_; }
   const PlayerLoop* loop() const { return loop_ ? &*loop_ : nullptr; }
+  bool fast() const { return fast_; }
   // The keys panel: the names of an input's keys; a new key for it; the
   // window's default keys for every input. Kept in the storage at once.
   const std::string& KeyNames(int bit);
@@ -184,7 +185,6 @@ Page::Page()
   loop_->Shown(focused_);
   if (tracing_) trace_.WriteTick(0, 0, loop_->session().game().s, log_), Trace();
   Changes();
-  pakumo_js_started(fast_ ? 1 : 0);
 }
 
 void Page::Trace() {
@@ -514,5 +514,7 @@ int main() {
   emscripten_set_focus_callback(window, nullptr, EM_FALSE, OnFocus);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   page = new Page();  // lives as long as the page
+  // The page's loop starts once the page is there to call.
+  pakumo_js_started(page->fast() ? 1 : 0);
   return 0;
 }
