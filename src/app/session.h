@@ -17,7 +17,8 @@
 
 namespace pakumo {
 
-constexpr const char* Caption = "pakumo! Ver.2.65";
+// The window's caption, with the version the build gives (CMakeLists.txt).
+constexpr const char* Caption = "pakumo! Ver." PAKUMO_VERSION;
 
 class Session {
  public:
