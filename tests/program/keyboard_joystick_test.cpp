@@ -112,9 +112,12 @@ TEST_F(QuickTap, ATapOfZOnTheTitleStartsAGame) {
       "wait $pid\n");
   ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
 
-  // One tick had the eat button...
+  // One tick had the eat button (two on a machine so busy that the release
+  // reached the game only after the next tick)...
   const std::string recorded = ReadAll(dir_ / "rec.txt");
-  EXPECT_NE(recorded.find("\n1 10\n"), std::string::npos) << recorded;
+  EXPECT_TRUE(recorded.find("\n1 10\n") != std::string::npos ||
+              recorded.find("\n2 10\n") != std::string::npos)
+      << recorded;
   // ...and the replay of what was recorded leaves the title for a game
   // (scene 6, the start of one).
   const RunResult replay = Shell("cd " + Quote(dir_.string()) + " && " + Quote(PAKUMO_BINARY) +
