@@ -16,7 +16,12 @@ namespace {
 int RunInWindow(const Options& o) {
   const std::string settings_path = SettingsPath();
   SettingsRead read;
-  if (!settings_path.empty()) read = ReadSettingsFile(settings_path);
+  if (!settings_path.empty()) {
+    read = ReadSettingsFile(settings_path);
+  } else {
+    std::cerr << "pakumo: neither XDG_CONFIG_HOME nor HOME is set; the settings will be "
+                 "neither read nor saved\n";
+  }
   for (const std::string& warning : read.warnings) std::cerr << warning << '\n';
   const Settings& kept = read.settings;
 
@@ -28,7 +33,7 @@ int RunInWindow(const Options& o) {
 
   Settings left = asked;
   const int status = RunWindowed(window, left);
-  if (status != 0 || settings_path.empty()) return status;
+  if (settings_path.empty()) return status;
   // What the player changed in the game is kept; what the command line
   // asked for this once is not.
   Settings changed = kept;
@@ -40,7 +45,10 @@ int RunInWindow(const Options& o) {
   // rewritten only when something changed, keeping the player's comments.
   std::error_code no_file;
   const bool first_run = !std::filesystem::exists(settings_path, no_file);
-  if (first_run || !SameSettings(changed, kept)) WriteSettingsFile(settings_path, changed);
+  // A run that failed (no display, a recording cut short) still keeps what
+  // the player changed, but makes no file of its own.
+  if ((first_run && status == 0) || !SameSettings(changed, kept))
+    WriteSettingsFile(settings_path, changed);
   return status;
 }
 

@@ -17,6 +17,13 @@ namespace {
 
 constexpr std::size_t MaxToken = 32;
 
+// The file holds one number: a file larger than this was not written by
+// the game, nor by a player keeping a score.
+constexpr std::uint64_t MaxScoreFileBytes = 4096;
+
+// How long a save waits for another game's save in the same folder.
+constexpr int LockWaitMs = 2000;
+
 bool IsBlank(unsigned char byte) { return byte <= 32; }
 
 int DigitValue(char c, int base) {
@@ -109,19 +116,22 @@ ScoreRead ReadScoreFile(const std::string& path) {
     result.reason = failed.reason;
     return result;
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(FileResultFromErrno(errno, path));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    return fail({file_error::AccessDenied, std::strerror(err)});
+  // A pipe, a device or a huge file is refused before a byte is read: the
+  // game must start whatever stands at the score file's name.
+  int open_error = 0;
+  const int fd = OpenForReading(path, MaxScoreFileBytes, open_error);
+  if (fd < 0) {
+    if (open_error > 0) return fail(FileResultFromErrno(open_error, path));
+    return fail({file_error::AccessDenied, ReadErrorText(open_error, MaxScoreFileBytes)});
   }
   // Only the blanks before the number and the number itself matter: read
   // until a token has ended or the file has.
   std::string bytes;
   bool token_started = false;
+  std::uint64_t seen = 0;  // a file's size may not be what it claims
   const int read_error = ReadInChunks(fd, [&](std::string_view chunk) {
+    seen += chunk.size();
+    if (seen > MaxScoreFileBytes) return false;
     for (const char c : chunk) {
       const auto byte = static_cast<unsigned char>(c);
       if (!token_started) {
@@ -138,6 +148,8 @@ ScoreRead ReadScoreFile(const std::string& path) {
     return fail(FileResultFromErrno(read_error, path));
   }
   if (::close(fd) != 0) return fail(FileResultFromErrno(errno, path));
+  if (seen > MaxScoreFileBytes)
+    return fail({file_error::AccessDenied, ReadErrorText(FileTooLarge, MaxScoreFileBytes)});
   result.error = ParseScoreText(bytes, result.value);
   if (result.error != 0) {
     result.value = 0;
@@ -147,18 +159,29 @@ ScoreRead ReadScoreFile(const std::string& path) {
 }
 
 FileResult WriteScoreFile(const std::string& path, std::int32_t value) {
-  const std::string folder = FolderOf(path);
+  // A score file that is a link (to another disk, say) stays one: the file
+  // it leads to is replaced.
+  const std::string target = LinkTarget(path);
+  const std::string folder = FolderOf(target);
   if (!FolderExists(folder)) return NoFolder(folder);
 
+  // Two games quitting at once take turns, and each keeps the higher of its
+  // own best and what the other saved since this one started.
+  const FolderLock lock(folder, LockWaitMs);
+  const ScoreRead saved = ReadScoreFile(target);
+  if (saved.error == 0 && saved.value > value) value = saved.value;
+
   struct stat old {};
-  const bool exists = ::lstat(path.c_str(), &old) == 0;
-  mode_t mode = 0666 & ~CurrentUmask();
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  mode_t mode = 0644 & ~CurrentUmask();
   if (exists) {
     if (S_ISDIR(old.st_mode)) return {file_error::AccessDenied, std::strerror(EISDIR)};
+    // A pipe or a device is never replaced, nor written to.
+    if (!S_ISREG(old.st_mode)) return {file_error::AccessDenied, ReadErrorText(NotARegularFile, 0)};
     // A read-only file stays read-only, even for a user who could override it.
     if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
       return {file_error::AccessDenied, "the file is read-only"};
-    if (::access(path.c_str(), W_OK) != 0) return FileResultFromErrno(errno, path);
+    if (::access(target.c_str(), W_OK) != 0) return FileResultFromErrno(errno, path);
     mode = old.st_mode & 07777;
   }
 
@@ -166,14 +189,14 @@ FileResult WriteScoreFile(const std::string& path, std::int32_t value) {
   const int length = std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(value));
 
   const ReplaceResult replaced =
-      ReplaceFile(path, std::string_view(line, static_cast<std::size_t>(length)), mode);
+      ReplaceFile(target, std::string_view(line, static_cast<std::size_t>(length)), mode);
   if (replaced.error == 0) return {};
   // A folder that takes no new files can still hold a score file the user
   // may write: save into that file rather than lose the score.
   if (!replaced.temporary_made && exists && S_ISREG(old.st_mode) &&
       (replaced.error == EACCES || replaced.error == EPERM))
-    return RewriteInPlace(path, line, static_cast<std::size_t>(length));
-  return FileResultFromErrno(replaced.error, path);
+    return RewriteInPlace(target, line, static_cast<std::size_t>(length));
+  return FileResultFromErrno(replaced.error, target);
 }
 
 }  // namespace pakumo

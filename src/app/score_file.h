@@ -24,9 +24,15 @@ struct ScoreRead {
 // "$" or "0x". Returns 0 or NotANumber.
 int ParseScoreText(std::string_view bytes, std::int32_t& value);
 
+// A folder, a pipe, a device or a file over 4 KiB is refused with
+// AccessDenied and says so; nothing of it is read, and nothing waits on it.
 ScoreRead ReadScoreFile(const std::string& path);
 
-// Replaces the file with one line holding value. A write that fails half-way
+// Replaces the file with one line holding the higher of `value` and the
+// number the file holds now, read under a lock on its folder: two games
+// quitting at once never lower the best score. A file that is a link stays
+// one: the file it leads to is replaced. A new file gets mode 0644 less the
+// umask; a replaced one keeps its mode. A pipe or a device is refused. A write that fails half-way
 // leaves the old file as it was: the new contents go to a temporary file in
 // the same folder that is renamed over the old one. A read-only file or a
 // folder of that name is refused with AccessDenied, as is a missing folder

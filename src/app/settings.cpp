@@ -28,6 +28,14 @@ constexpr std::size_t MaxFileBytes = 64 * 1024;
 
 constexpr std::string_view KeyPrefix = "key.";
 
+// What the settings can hold is bounded so that the file the game writes
+// from them always fits under MaxFileBytes, and so reads back: SDL's longest
+// key name is some twenty characters, and a player binds a few keys to an
+// input. 32 inputs of 16 keys of lines of at most 15 + 40 + 1 bytes come to
+// under 29 KiB.
+constexpr std::size_t MaxKeyName = 40;
+constexpr std::size_t MaxKeysPerInput = 16;
+
 // Text of the file as a warning quotes it (at most 40 characters as shown,
 // escapes included), so that the warning stays one short readable line
 // whatever the file holds.
@@ -196,11 +204,24 @@ SettingsRead ParseSettingsText(std::string_view text, const std::string& file_na
              " (up, down, left, right, eat, dash or button3 to button32)");
       } else if (value.empty()) {
         warn("no key name after \"key." + std::string(input) + " =\"");
+      } else if (value.size() > MaxKeyName) {
+        warn("key name " + Quoted(value, MaxShown) + " is longer than " +
+             std::to_string(MaxKeyName) + " characters");
       } else {
         const auto index = static_cast<std::size_t>(bit);
-        if (!rebound[index]) settings.keys[index].clear();
+        std::vector<KeyName>& keys = settings.keys[index];
+        if (!rebound[index]) keys.clear();
         rebound[index] = true;
-        settings.keys[index].push_back({std::string(value), line_number});
+        // A key named twice for one input binds it once.
+        const bool known = std::any_of(keys.begin(), keys.end(),
+                                       [&](const KeyName& key) { return key.name == value; });
+        if (known) continue;
+        if (keys.size() >= MaxKeysPerInput) {
+          warn("more than " + std::to_string(MaxKeysPerInput) + " keys for " + std::string(input) +
+               "; this one is left out");
+          continue;
+        }
+        keys.push_back({std::string(value), line_number});
       }
     } else {
       warn("unknown setting " + Quoted(name, MaxShown));
@@ -217,30 +238,11 @@ SettingsRead ReadSettingsFile(const std::string& path) {
     return read;
   };
   // Not blocking: a pipe of that name must not hang the start.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) return read;  // nothing saved yet
-    return fail("can't read the settings file (" + ErrnoText(errno) + ")");
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = errno;
-    ::close(fd);
-    if (S_ISDIR(st.st_mode))
-      return fail("can't read the settings file (" + ErrnoText(EISDIR) + ")");
-    if (st.st_mode != 0) return fail("can't read the settings file (not a regular file)");
-    return fail("can't read the settings file (" + ErrnoText(err) + ")");
-  }
-  // Reads one byte past the limit, to tell a file at the limit from one over
-  // it whatever its size claims.
-  std::string bytes;
-  const int read_error = ReadInChunks(fd, [&](std::string_view chunk) {
-    bytes.append(chunk);
-    return bytes.size() <= MaxFileBytes;
-  });
-  ::close(fd);
-  if (read_error != 0) return fail("can't read the settings file (" + ErrnoText(read_error) + ")");
-  if (bytes.size() > MaxFileBytes) return fail("the settings file is over 64 KiB");
+  const FileBytes file = ReadBoundedFile(path, MaxFileBytes);
+  if (file.error == ENOENT) return read;  // nothing saved yet
+  if (file.error == FileTooLarge) return fail("the settings file is over 64 KiB");
+  if (!file.ok()) return fail("can't read the settings file (" + file.reason + ")");
+  const std::string& bytes = file.bytes;
   return ParseSettingsText(bytes, path);
 }
 
@@ -252,9 +254,19 @@ std::string SettingsText(const Settings& settings) {
   text += "scale = " + std::to_string(settings.scale) + "\n";
   text += "volume = " + std::to_string(settings.volume) + "\n";
   text += std::string("mute = ") + (settings.muted ? "yes" : "no") + "\n";
-  for (int bit = 0; bit < InputStateCount; ++bit)
-    for (const KeyName& key : settings.keys[static_cast<std::size_t>(bit)])
+  // Settings the reader made hold no key twice for an input and no more
+  // than it takes; the same bounds hold here for settings made otherwise, so
+  // that the file written always reads back.
+  for (int bit = 0; bit < InputStateCount; ++bit) {
+    std::vector<std::string_view> written;
+    for (const KeyName& key : settings.keys[static_cast<std::size_t>(bit)]) {
+      if (key.name.empty() || key.name.size() > MaxKeyName || written.size() >= MaxKeysPerInput ||
+          std::find(written.begin(), written.end(), key.name) != written.end())
+        continue;
+      written.push_back(key.name);
       text += "key." + std::string(InputName(bit)) + " = " + key.name + "\n";
+    }
+  }
   return text;
 }
 

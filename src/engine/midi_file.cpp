@@ -58,6 +58,11 @@ constexpr int DrumChannel = 9;  // the tenth channel plays the drum kits
 constexpr std::uint16_t DrumBank = 128;
 constexpr std::uint64_t Never = ~std::uint64_t{0};
 
+// A game tune has a few thousand events. Millions of notes would keep the
+// synthesiser busy for seconds in one block of sound, and the game waiting
+// for it: a tune with more than this is refused as it is read.
+constexpr std::size_t MaxEvents = 50000;
+
 // What one MIDI channel does over the whole file, for choosing instruments.
 struct ChannelUse {
   std::uint64_t first_note = Never;
@@ -88,13 +93,14 @@ void NoteChannelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t da
 
 // One track chunk's events; returns its last tick, or false when damaged.
 bool WalkTrack(std::span<const std::uint8_t> track, std::vector<Tempo>& tempos,
-               std::array<ChannelUse, 16>& channels, std::uint64_t* end_tick) {
+               std::array<ChannelUse, 16>& channels, std::uint64_t* end_tick, std::size_t& events) {
   Reader r{track};
   std::uint64_t tick = 0;
   std::uint8_t running = 0;
   std::array<std::uint16_t, 16> banks{};
   banks[DrumChannel] = DrumBank;
-  while (r.more() && !r.failed) {
+  while (r.more() && !r.failed && events <= MaxEvents) {
+    ++events;
     tick += r.Vlq();
     std::uint8_t status = r.Byte();
     if (status < 0x80) {
@@ -191,6 +197,7 @@ std::string WalkTracks(std::span<const std::uint8_t> bytes, std::size_t at,
                        std::uint64_t& last_tick) {
   Reader r{bytes, at};
   int tracks = 0;
+  std::size_t events = 0;
   while (r.at + 8 <= bytes.size()) {
     const bool is_track = std::memcmp(bytes.data() + r.at, "MTrk", 4) == 0;
     r.at += 4;
@@ -198,9 +205,10 @@ std::string WalkTracks(std::span<const std::uint8_t> bytes, std::size_t at,
     if (length > bytes.size() - r.at) return "a track runs past the end of the file";
     if (is_track) {
       std::uint64_t end = 0;
-      if (!WalkTrack(bytes.subspan(r.at, length), tempos, channels, &end)) {
+      if (!WalkTrack(bytes.subspan(r.at, length), tempos, channels, &end, events)) {
         return "damaged track " + std::to_string(tracks + 1);
       }
+      if (events > MaxEvents) return "more than " + std::to_string(MaxEvents) + " events";
       last_tick = std::max(last_tick, end);
       ++tracks;
     }

@@ -2,9 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "engine/files.h"
 #include "engine/text_escape.h"
 
 namespace pakumo {
@@ -12,12 +11,28 @@ namespace {
 
 constexpr std::string_view Header = "pakumo-replay 1";
 constexpr std::uint32_t MaxRunLength = 1000000;
+constexpr std::string_view EndWord = "end";
+
+// The file a long game of changing input records is about a megabyte; one
+// sixteen times that was not recorded by the game.
+constexpr std::size_t MaxReplayBytes = 16u << 20;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// The end mark's count: the ticks of the whole recording.
+bool ParseTotal(std::string_view word, std::uint64_t& total) {
+  if (word.empty() || word.size() > 15) return false;
+  total = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+    total = total * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return true;
 }
 
 bool ParseCount(std::string_view word, std::uint32_t& count) {
@@ -61,6 +76,8 @@ ReplayParseResult ParseReplayText(const std::string& text, const std::string& fi
   };
   std::size_t pos = 0;
   std::size_t line_number = 0;
+  std::uint64_t ticks = 0;
+  bool ended = false;  // the end mark has been read
   while (pos < text.size()) {
     ++line_number;
     std::size_t end = text.find('\n', pos);
@@ -76,6 +93,17 @@ ReplayParseResult ParseReplayText(const std::string& text, const std::string& fi
     if (line.find('\0') != std::string_view::npos) return fail(line_number, "NUL byte in line");
     const auto words = Words(line);
     if (words.empty() || words[0][0] == '#') continue;
+    if (ended) return fail(line_number, "more after the end mark");
+    if (words[0] == EndWord) {
+      std::uint64_t total = 0;
+      if (words.size() != 2 || !ParseTotal(words[1], total))
+        return fail(line_number, "expected \"end TICKS\"");
+      if (total != ticks)
+        return fail(line_number, "the end mark counts " + std::to_string(total) +
+                                     " ticks, the runs above it " + std::to_string(ticks));
+      ended = true;
+      continue;
+    }
     if (words.size() != 2)
       return fail(line_number,
                   "expected \"COUNT HEX\", got " + std::to_string(words.size()) + " words");
@@ -87,26 +115,25 @@ ReplayParseResult ParseReplayText(const std::string& text, const std::string& fi
       return fail(line_number, "bad input byte " + Quoted(hex, MaxShown) + " (two hex digits)");
     run.input = static_cast<std::uint8_t>(HexDigit(hex[0]) * 16 + HexDigit(hex[1]));
     result.runs.push_back(run);
+    ticks += run.count;
   }
   if (line_number == 0) return fail(1, "empty file, expected the header \"pakumo-replay 1\"");
+  // A recording cut short (a full disk, a kill) must not pass for a shorter
+  // game: the writer ends every line, and its last with the end mark. Files
+  // from before the mark, and written by hand, still play when their last
+  // line is whole.
+  if (text.back() != '\n') return fail(line_number, "the last line is cut short (no line end)");
   return result;
 }
 
 ReplayParseResult LoadReplayFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const FileBytes read = ReadBoundedFile(path, MaxReplayBytes);
+  if (!read.ok()) {
     ReplayParseResult result;
-    result.error = path + ":0: cannot read (" + std::strerror(errno) + ")";
+    result.error = path + ":0: can't read (" + read.reason + ")";
     return result;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    ReplayParseResult result;
-    result.error = path + ":0: cannot read";
-    return result;
-  }
-  return ParseReplayText(buffer.str(), path);
+  return ParseReplayText(read.bytes, path);
 }
 
 bool ReplayCursor::finished() {
@@ -132,12 +159,16 @@ long ReplayCursor::total_ticks() const {
 ReplayWriter::~ReplayWriter() { Finish(); }
 
 bool ReplayWriter::Open(const std::string& path) {
+  path_ = path;
   file_ = std::fopen(path.c_str(), "wb");
   if (file_ == nullptr) {
-    std::fprintf(stderr, "pakumo: cannot record to %s: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "pakumo: can't record to %s (%s)\n", PrintablePath(path).c_str(),
+                 std::strerror(errno));
     return false;
   }
-  std::fputs("pakumo-replay 1\n", file_);
+  error_ = 0;
+  ticks_ = 0;
+  if (std::fputs("pakumo-replay 1\n", file_) < 0) error_ = errno;
   return true;
 }
 
@@ -146,18 +177,30 @@ void ReplayWriter::Add(std::uint8_t input) {
   if (count_ > 0 && (input != input_ || count_ == MaxRunLength)) FlushRun();
   input_ = input;
   ++count_;
+  ++ticks_;
 }
 
 void ReplayWriter::FlushRun() {
-  if (count_ > 0) std::fprintf(file_, "%u %02x\n", count_, input_);
+  if (count_ > 0 && std::fprintf(file_, "%u %02x\n", count_, input_) < 0 && error_ == 0)
+    error_ = errno != 0 ? errno : EIO;
   count_ = 0;
 }
 
-void ReplayWriter::Finish() {
-  if (file_ == nullptr) return;
+bool ReplayWriter::Finish() {
+  if (file_ == nullptr) return error_ == 0;
   FlushRun();
-  std::fclose(file_);
+  if (std::fprintf(file_, "%s %llu\n", EndWord.data(), static_cast<unsigned long long>(ticks_)) <
+          0 &&
+      error_ == 0)
+    error_ = errno != 0 ? errno : EIO;
+  // Buffered lines meet a full disk only here.
+  if (std::fflush(file_) != 0 && error_ == 0) error_ = errno;
+  if (std::fclose(file_) != 0 && error_ == 0) error_ = errno;
   file_ = nullptr;
+  if (error_ != 0)
+    std::fprintf(stderr, "pakumo: can't record to %s (%s); the recording is cut short\n",
+                 PrintablePath(path_).c_str(), std::strerror(error_));
+  return error_ == 0;
 }
 
 }  // namespace pakumo

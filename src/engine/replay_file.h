@@ -4,6 +4,12 @@
 //   # a comment
 //   120 00
 //   1 10
+//   end 121
+//
+// The end mark, the ticks of the whole recording, ends every file the game
+// records, so that a recording cut short is refused rather than played as a
+// shorter game. Files without it (older recordings, files written by hand)
+// are read when their last line ends with a line end.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +32,8 @@ struct ReplayParseResult {
 };
 
 ReplayParseResult ParseReplayText(const std::string& text, const std::string& file_name);
+// Reads a regular file of at most 16 MiB (engine/files.h): anything else is
+// "FILE:0: can't read (WHY)".
 ReplayParseResult LoadReplayFile(const std::string& path);
 
 // Writes the input of every tick that ran, merging equal neighbours.
@@ -37,11 +45,17 @@ class ReplayWriter {
   ~ReplayWriter();
   bool Open(const std::string& path);  // false (and a message) on failure
   void Add(std::uint8_t input);
-  void Finish();
+  // Writes the last run and the end mark and closes the file. False, with
+  // one line on standard error naming the file and the reason, when any
+  // write failed (a full disk, say).
+  bool Finish();
 
  private:
   void FlushRun();
+  std::string path_;
   std::FILE* file_ = nullptr;
+  int error_ = 0;            // errno of the first write that failed
+  std::uint64_t ticks_ = 0;  // recorded so far
   std::uint32_t count_ = 0;
   std::uint8_t input_ = 0;
 };

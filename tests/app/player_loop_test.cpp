@@ -263,7 +263,7 @@ TEST_F(PlayerLoopTest, RecordsWhatEachTickReadAndAReplayPlaysItBackThenCloses) {
     }
     loop_.Record(nullptr);
   }
-  EXPECT_EQ(ReadAll("game.txt"), "pakumo-replay 1\n1 00\n2 10\n1 24\n");
+  EXPECT_EQ(ReadAll("game.txt"), "pakumo-replay 1\n1 00\n2 10\n1 24\nend 4\n");
 
   ReplayParseResult parsed = LoadReplayFile("game.txt");
   ASSERT_TRUE(parsed.ok()) << parsed.error;

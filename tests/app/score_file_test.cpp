@@ -123,6 +123,9 @@ TEST_F(ScoreFileTest, WritesOneLineWithCrLfAndReadsItBack) {
                         {2147483647, "2147483647\r\n"},
                         {-2147483647 - 1, "-2147483648\r\n"}};
   for (const Case& c : cases) {
+    // Each value into a new file: over a higher score, a lower one is not
+    // written (the test below).
+    fs::remove(path_);
     const FileResult written = WriteScoreFile(path_, c.value);
     ASSERT_EQ(written.error, 0);
     EXPECT_EQ(written.reason, "");
@@ -170,9 +173,65 @@ TEST_F(ScoreFileTest, NotANumberSaysWhatWasFound) {
   }
 }
 
-TEST_F(ScoreFileTest, HugeFileOfBlanksThenANumber) {
-  Put(std::string(100000, ' ') + "\r\n" + "4242");
+// Two games, each started when the file held 0, quit one after the other in
+// either order: the higher best score stays.
+TEST_F(ScoreFileTest, TwoGamesNeverLowerTheBestScore) {
+  for (const bool higher_first : {true, false}) {
+    Put("0\r\n");
+    const std::int32_t order[2][2] = {{30007141, 0}, {0, 30007141}};
+    for (const std::int32_t best : order[higher_first ? 0 : 1])
+      ASSERT_EQ(WriteScoreFile(path_, best).error, 0);
+    EXPECT_EQ(Contents(), "30007141\r\n") << (higher_first ? "higher first" : "lower first");
+  }
+}
+
+// A score file kept elsewhere through a link (a chain of two, relative) is
+// saved there: the links stay links, and a new file gets 0644 less the umask.
+TEST_F(ScoreFileTest, SavingThroughALinkKeepsTheLink) {
+  fs::create_directories(dir_ / "elsewhere");
+  fs::create_symlink("../elsewhere/middle.pkm", path_);
+  fs::create_symlink("kept.pkm", dir_ / "elsewhere" / "middle.pkm");
+  const mode_t old_mask = ::umask(027);
+  const FileResult written = WriteScoreFile(path_, 42);
+  ::umask(old_mask);
+  ASSERT_EQ(written.error, 0) << written.reason;
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "elsewhere" / "middle.pkm"));
+  EXPECT_EQ(testing::ReadAll(dir_ / "elsewhere" / "kept.pkm"), "42\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ / "elsewhere" / "kept.pkm").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // A file that is there keeps its mode.
+  fs::permissions(dir_ / "elsewhere" / "kept.pkm", fs::perms(0604));
+  ASSERT_EQ(WriteScoreFile(path_, 43).error, 0);
+  ASSERT_EQ(::stat((dir_ / "elsewhere" / "kept.pkm").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_EQ(Contents(), "43\r\n");
+}
+
+// A pipe or a device at the score file's name is never written to nor
+// replaced (as root, a link to /dev/zero must not replace the device).
+TEST_F(ScoreFileTest, APipeOrADeviceIsNeverReplaced) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);
+  FileResult written = WriteScoreFile(path_, 7);
+  EXPECT_EQ(written.error, file_error::AccessDenied);
+  EXPECT_EQ(written.reason, "not a regular file");
+  EXPECT_TRUE(fs::is_fifo(path_));
+  fs::remove(path_);
+  fs::create_symlink("/dev/null", path_);
+  written = WriteScoreFile(path_, 7);
+  EXPECT_EQ(written.error, file_error::AccessDenied);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(path_));
+}
+
+TEST_F(ScoreFileTest, BlanksThenANumberUpToTheSizeLimit) {
+  Put(std::string(4090, ' ') + "\r\n" + "4242");
   EXPECT_EQ(ReadScoreFile(path_).value, 4242);
+  Put(std::string(4091, ' ') + "\r\n" + "4242");
+  const ScoreRead over = ReadScoreFile(path_);
+  EXPECT_EQ(over.error, file_error::AccessDenied);
+  EXPECT_EQ(over.reason, "larger than 4 KiB");
 }
 
 TEST_F(ScoreFileTest, FolderNamedLikeTheFileIsRefused) {

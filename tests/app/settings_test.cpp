@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input_bindings.h"
 #include "support/scratch.h"
 #include "support/unprivileged.h"
 
@@ -103,7 +104,19 @@ TEST_P(SettingsFileText, GivesTheseSettingsAndWarnings) {
   EXPECT_EQ(read.warnings, c.warnings);
 }
 
-const std::string Line1000 = "key.eat = " + std::string(990, 'A');
+const std::string Line1000 = "volume = " + std::string(989, ' ') + "50";
+
+// Keys "K1" .. "Kn" for eat, one a line.
+std::string EatKeys(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += "key.eat = K" + std::to_string(i) + "\n";
+  return text;
+}
+std::vector<KeyName> EatKeyNames(int n) {
+  std::vector<KeyName> keys;
+  for (int i = 1; i <= n; ++i) keys.push_back({"K" + std::to_string(i), i});
+  return keys;
+}
 
 const TextCase TextCases[] = {
     // Good files.
@@ -135,16 +148,18 @@ const TextCase TextCases[] = {
      {}},
     {"KeyLinesApartAndTwice",
      "key.eat = A\nscale = 2\nkey.eat = B\nkey.eat = A\n",
-     Want().Scale(2).Keys(Eat, {{"A", 1}, {"B", 3}, {"A", 4}}),
+     Want().Scale(2).Keys(Eat, {{"A", 1}, {"B", 3}}),
      {}},
     {"ButtonWithoutDefaultKeys", "key.button5 = F5\n", Want().Keys(Button(5), {{"F5", 1}}), {}},
     {"OneKeyForTwoInputs",
      "key.up = W\nkey.eat = W\n",
      Want().Keys(Up, {{"W", 1}}).Keys(Eat, {{"W", 2}}),
      {}},
-    {"LineOf1000BytesIsRead",
-     Line1000 + "\r\n",
-     Want().Keys(Eat, {{std::string(990, 'A'), 1}}),
+    {"LineOf1000BytesIsRead", Line1000 + "\r\n", Want().Volume(50), {}},
+    {"SixteenKeysForAnInput", EatKeys(16), Want().Keys(Eat, EatKeyNames(16)), {}},
+    {"KeyNameOf40Characters",
+     "key.eat = " + std::string(40, 'K') + "\n",
+     Want().Keys(Eat, {{std::string(40, 'K'), 1}}),
      {}},
     {"CommentInAnotherLanguage",
      "# Touches pr\xc3\xa9"
@@ -237,6 +252,16 @@ const TextCase TextCases[] = {
      "scale = 2\n" + Line1000 + "A\nvolume = 50\n",
      Want().Scale(2).Volume(50),
      {"pakumo: pakumo.conf:2: line of 1001 bytes, longer than 1000"}},
+    // Bounds that keep the file the game writes under the size limit.
+    {"SeventeenKeysForAnInput",
+     EatKeys(17),
+     Want().Keys(Eat, EatKeyNames(16)),
+     {"pakumo: pakumo.conf:17: more than 16 keys for eat; this one is left out"}},
+    {"KeyNameOf41Characters",
+     "key.eat = " + std::string(41, 'K') + "\nscale = 3\n",
+     Want().Scale(3),
+     {"pakumo: pakumo.conf:1: key name \"" + std::string(40, 'K') +
+      "...\" is longer than 40 characters"}},
     {"LongCommentToo",
      "#" + std::string(5000, '#') + "\n",
      Want(),
@@ -704,6 +729,29 @@ const PathCase PathCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsPathTest, ::testing::ValuesIn(PathCases),
                          CaseName<PathCase>);
+
+// What the game writes, it reads back: the largest settings a file can give
+// (every input with as many keys as it takes, each of the longest name),
+// and a file at the size limit made of the same key over and over, are
+// written under the limit and read back as the same settings.
+TEST(SettingsText, TheLargestSettingsWriteAFileThatReadsBack) {
+  std::string full;
+  for (int bit = 0; bit < InputStateCount; ++bit)
+    for (int key = 0; key < 16; ++key)
+      full += "key." + std::string(InputName(bit)) + "=" + std::string(38, 'K') +
+              static_cast<char>('a' + key / 4) + static_cast<char>('a' + key % 4) + "\n";
+  std::string repeated;
+  while (repeated.size() + 8 <= 64 * 1024) repeated += "key.up=W\n";
+  for (const std::string& text : {full, repeated}) {
+    const SettingsRead first = ParseSettingsText(text, "big.conf");
+    ASSERT_EQ(first.warnings, Lines{});
+    const std::string written = SettingsText(first.settings);
+    EXPECT_LE(written.size(), 64u * 1024);
+    const SettingsRead again = ParseSettingsText(written, "big.conf");
+    EXPECT_EQ(again.warnings, Lines{});
+    EXPECT_TRUE(SameSettings(again.settings, first.settings));
+  }
+}
 
 }  // namespace
 }  // namespace pakumo

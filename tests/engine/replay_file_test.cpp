@@ -55,8 +55,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"ExtraWord", "pakumo-replay 1\n1 00 extra\n", "bad.txt:2: "},
                       BadCase{"CountAloneAfterComment", "pakumo-replay 1\n# ok\n5\n",
                               "bad.txt:3: "},
-                      BadCase{"CountNotANumber", "pakumo-replay 1\n1x 00\n", "bad.txt:2: "}),
+                      BadCase{"CountNotANumber", "pakumo-replay 1\n1x 00\n", "bad.txt:2: "},
+                      // Cut short: the end mark missing with the last line cut, or
+                      // the end mark itself cut or wrong.
+                      BadCase{"LastLineCut", "pakumo-replay 1\n120 00\n1 1", "bad.txt:3: "},
+                      BadCase{"HeaderCut", "pakumo-replay 1", "bad.txt:1: "},
+                      BadCase{"EndMarkCut", "pakumo-replay 1\n5 00\nend 5", "bad.txt:3: "},
+                      BadCase{"EndMarkCountsOtherTicks", "pakumo-replay 1\n5 00\nend 4\n",
+                              "bad.txt:3: the end mark counts 4 ticks, the runs above it 5"},
+                      BadCase{"EndMarkWithoutCount", "pakumo-replay 1\n5 00\nend\n",
+                              "bad.txt:3: expected \"end TICKS\""},
+                      BadCase{"RunAfterTheEndMark", "pakumo-replay 1\n5 00\nend 5\n1 00\n",
+                              "bad.txt:4: more after the end mark"}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
+
+TEST(ReplayFile, WholeFilesWithAndWithoutTheEndMarkAreRead) {
+  for (const char* text : {"pakumo-replay 1\n3 00\n2 10\n", "pakumo-replay 1\n3 00\n2 10\nend 5\n",
+                           "pakumo-replay 1\r\n3 00\r\n2 10\r\nend 5\r\n# after\n\n"}) {
+    const auto result = ParseReplayText(text, "r.txt");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(ReplayCursor(result.runs).total_ticks(), 5) << text;
+  }
+}
 
 TEST(ReplayFile, UnreadableFileIsAnError) {
   const auto result = LoadReplayFile("/nonexistent/replay.txt");
@@ -81,7 +101,7 @@ TEST_F(ReplayWriterTest, MergesEqualNeighboursAndReadsBack) {
     writer.Add(0x10);
     for (int i = 0; i < 35; ++i) writer.Add(0x05);
   }
-  EXPECT_EQ(Text(), "pakumo-replay 1\n120 00\n1 10\n35 05\n");
+  EXPECT_EQ(Text(), "pakumo-replay 1\n120 00\n1 10\n35 05\nend 156\n");
   const auto parsed = LoadReplayFile(path);
   ASSERT_TRUE(parsed.ok());
   EXPECT_EQ(parsed.runs.size(), 3u);
@@ -95,7 +115,7 @@ TEST_F(ReplayWriterTest, ARunLongerThanTheReaderTakesIsSplit) {
     writer.Finish();
     writer.Add(0x03);  // after Finish: nothing more is written
   }
-  EXPECT_EQ(Text(), "pakumo-replay 1\n1000000 02\n1 02\n");
+  EXPECT_EQ(Text(), "pakumo-replay 1\n1000000 02\n1 02\nend 1000001\n");
   const auto parsed = LoadReplayFile(path);
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   EXPECT_EQ(ReplayCursor(parsed.runs).total_ticks(), 1000001);

@@ -123,7 +123,9 @@ TEST_P(LauncherTunes, LinksTheInstalledTuneUnlessThePlayerPutOneThere) {
       EXPECT_EQ(ReadAll(tune), text_before);
     }
   }
-  EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "pakumo_game.mid.new")));
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().rfind(".pakumo_game.mid.", 0), std::string::npos)
+        << "left aside: " << entry.path();
   EXPECT_TRUE(fs::is_symlink(folder / "pakumo_title.mid")) << "the other tune is linked as ever";
 }
 
@@ -132,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TunePlaceCase{"nothing", "true", true},
         TunePlaceCase{"copy_of_the_games_tune", "cp \"$OTHER/pakumo_game.mid\" .", true},
-        TunePlaceCase{"link_to_another_install", "ln -s \"$OTHER/pakumo_game.mid\" .", true},
+        // Only a link to exactly the installed tune is the launcher's: one to
+        // a file of the same name elsewhere may be the player's.
+        TunePlaceCase{"link_to_a_file_named_like_ours", "ln -s \"$OTHER/pakumo_game.mid\" .",
+                      false},
         TunePlaceCase{"link_to_a_removed_install",
                       "ln -s \"$OTHER/pakumo_game.mid\" . && rm \"$OTHER/pakumo_game.mid\"", true},
         TunePlaceCase{"players_own_file", "printf 'MThd mine' > pakumo_game.mid", false},
@@ -140,6 +145,30 @@ INSTANTIATE_TEST_SUITE_P(
                       "printf 'MThd' > ../my.mid && ln -s ../my.mid pakumo_game.mid", false},
         TunePlaceCase{"a_folder", "mkdir pakumo_game.mid", false}),
     [](const ::testing::TestParamInfo<TunePlaceCase>& p) { return std::string(p.param.name); });
+
+// Launchers started together (a double click, say) each make their files
+// aside under names of their own: neither says anything false, and the
+// folder comes out whole every time.
+TEST_F(Launcher, PairsStartedTogetherSayNothingFalse) {
+  const fs::path launcher = FakeInstall();
+  const fs::path folder = root_ / "home dir" / ".local" / "share" / "pakumo";
+  constexpr int Pairs = 20;
+  for (int pair = 0; pair < Pairs; ++pair) {
+    fs::remove_all(root_ / "home dir" / ".local");
+    const std::string one = "env -u XDG_DATA_HOME HOME=" + Quote(Home()) + " " +
+                            Quote(launcher.string()) + " >" + Quote((root_ / "out").string());
+    const RunResult r = Shell(one + "1 2>&1 & " + one + "2 2>&1 & wait");
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* out : {"out1", "out2"})
+      EXPECT_EQ(ReadAll(root_ / out), folder.string() + "\n") << "pair " << pair;
+    EXPECT_EQ(ReadAll(folder / "data" / "ranking.pkm"), "0\r\n") << "pair " << pair;
+    for (const char* tune : {"pakumo_title.mid", "pakumo_game.mid"})
+      EXPECT_TRUE(fs::is_symlink(folder / tune)) << "pair " << pair;
+    std::size_t names = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) names += entry.path() != "";
+    EXPECT_EQ(names, 4u) << "pair " << pair << ": data, its score file and the two tunes";
+  }
+}
 
 TEST_F(Launcher, AnUpdatedTuneReachesThePlayer) {
   const fs::path launcher = FakeInstall();

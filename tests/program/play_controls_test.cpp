@@ -53,7 +53,7 @@ TEST_F(RealWindow, PausedNoTickRunsAndTheGameGoesOnWhereItStood) {
       "wait $pid || exit 4\n"
       "echo $(( $(now_ms) - start )) > elapsed.txt\n");
   ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
-  EXPECT_EQ(ReadAll(dir_ / "rec.txt"), "pakumo-replay 1\n40 00\n1 10\n159 00\n");
+  EXPECT_EQ(ReadAll(dir_ / "rec.txt"), "pakumo-replay 1\n40 00\n1 10\n159 00\nend 200\n");
   ExpectShown("frames", 20, 1);
   ExpectShown("frames", 100, 1);
   ExpectShown("frames", 150, 1);

@@ -56,7 +56,7 @@ TEST_P(WaylandWindow, AShortReplayRunsToItsEnd) {
   const RunResult run = RunUnderXvfb("sh " + Quote((dir_ / "run.sh").string()));
   ASSERT_EQ(run.status, 0) << (run.status == 124 ? "the game never finished the replay\n" : "")
                            << run.out;
-  EXPECT_EQ(ReadAll(dir_ / "recorded.txt"), "pakumo-replay 1\n40 00\n") << run.out;
+  EXPECT_EQ(ReadAll(dir_ / "recorded.txt"), "pakumo-replay 1\n40 00\nend 40\n") << run.out;
   EXPECT_EQ(ReadAll(dir_ / "data/ranking.pkm"), "0\r\n") << "the close wrote the best score";
 }
 

@@ -3,6 +3,8 @@
 // recording and the faults of a running game.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iostream>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -122,16 +124,30 @@ TEST_F(RealWindow, ARecordedGameReplaysToTheSameGame) {
   EXPECT_NE(recorded.find(" 08\n"), std::string::npos) << recorded;
 }
 
-// Faults while running that leave the game going: no sound card, no tunes.
+// Faults while running that leave the game going: no sound card, no tunes,
+// a sound font or a tune that is no file to read.
 struct FaultCase {
   const char* name;
   const char* audio_driver;
   bool tunes;
-  const char* message;  // what the game says once on standard error
+  const char* message;      // what the game says once on standard error
+  const char* before = "";  // shell commands run in the game's folder before it starts
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
   *os << c.name << ": SDL_AUDIODRIVER=" << c.audio_driver << (c.tunes ? "" : ", no tune files");
+}
+
+// A tune of 60,000 notes at its start, one track.
+void WriteManyNotes(const fs::path& path) {
+  constexpr int Notes = 60000;
+  std::string track = {'\0', '\x90', '\x3c', '\x40'};
+  for (int i = 1; i < Notes; ++i) track += {'\0', '\x3c', '\x40'};  // running status
+  track += {'\x60', '\xff', '\x2f', '\0'};
+  const auto size = static_cast<std::uint32_t>(track.size());
+  std::string file("MThd\0\0\0\6\0\0\0\1\0\x60MTrk", 18);
+  for (int shift = 24; shift >= 0; shift -= 8) file += static_cast<char>((size >> shift) & 0xFF);
+  WriteAll(path, file + track);
 }
 
 class RunningFault : public RealWindow, public ::testing::WithParamInterface<FaultCase> {};
@@ -145,10 +161,12 @@ TEST_P(RunningFault, TheGameRunsOnSilently) {
   const fs::path replay = Replay("r.txt", {{40, 0}, {1, Z}, {39, 0}});
   HeadlessFrames(replay, "80", "frames");
   fs::create_directories(dir_ / "cap");
-  const RunResult r = RunScript(
-      "PAKUMO_WINDOW_CAPTURE_TICKS=80 PAKUMO_WINDOW_CAPTURE_DIR=cap \\\n"
-      "  \"$game\" --window --scale 1 --replay r.txt\n",
-      c.audio_driver);
+  WriteManyNotes(dir_ / "many_notes.mid");
+  const RunResult r =
+      RunScript(std::string(c.before) +
+                    "\nPAKUMO_WINDOW_CAPTURE_TICKS=80 PAKUMO_WINDOW_CAPTURE_DIR=cap "
+                    "\\\n  timeout 30 \"$game\" --window --scale 1 --replay r.txt\n",
+                c.audio_driver);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   ExpectShown("frames", 80, 1);
@@ -158,8 +176,59 @@ TEST_P(RunningFault, TheGameRunsOnSilently) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RunningFault,
     ::testing::Values(FaultCase{"NoAudioDevice", "nonexistent", true, "pakumo: no sound output"},
-                      FaultCase{"NoTunes", "dummy", false, "pakumo_title.mid"}),
+                      FaultCase{"NoTunes", "dummy", false, "pakumo_title.mid"},
+                      // Before, a font that is a pipe froze the game before its first frame.
+                      FaultCase{"SoundFontIsAPipe", "dummy", true,
+                                "font.sf2 can't be used (not a regular file)",
+                                "mkfifo font.sf2 && export SDL_SOUNDFONTS=\"$PWD/font.sf2\""},
+                      FaultCase{"SoundFontIsDevZero", "dummy", true,
+                                "sound font /dev/zero can't be used (not a regular file)",
+                                "export SDL_SOUNDFONTS=/dev/zero"},
+                      FaultCase{"TuneIsAPipe", "dummy", true,
+                                "pakumo_title.mid can't be read (not a regular file)",
+                                "rm pakumo_title.mid && mkfifo pakumo_title.mid"},
+                      FaultCase{"TuneIsAFolder", "dummy", true,
+                                "pakumo_title.mid can't be read (Is a directory)",
+                                "rm pakumo_title.mid && mkdir pakumo_title.mid"},
+                      FaultCase{"TuneOfTooManyNotes", "dummy", true,
+                                "pakumo_title.mid is damaged (more than 50000 events)",
+                                "rm pakumo_title.mid && cp many_notes.mid pakumo_title.mid"}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+// SIGTERM and SIGINT end the game as closing its window does: at once, and
+// with the best score saved (the file is written anew: "  0" becomes "0").
+class Signalled : public RealWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Signalled, EndsTheGameCleanlyWithTheScoreSaved) {
+  Replay("long.txt", {{100000, 0}});
+  WriteAll(dir_ / "data" / "ranking.pkm", "  0\r\n");
+  // With SIGINT as a terminal leaves it: a shell starts background commands
+  // with it ignored, and the game keeps a signal it was told to ignore.
+  const RunResult r = RunScript(std::string("env --default-signal=INT \"$game\" --window "
+                                            "--scale 1 --replay long.txt &\n"
+                                            "pid=$!\n"
+                                            "find_window || exit 3\n"
+                                            "sleep 1\n"
+                                            "start=$(now_ms)\n"
+                                            "kill -") +
+                                GetParam() +
+                                " $pid\n"
+                                "wait $pid; echo $? > status.txt\n"
+                                "echo $(( $(now_ms) - start )) > elapsed.txt\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ReadAll(dir_ / "status.txt"), "0\n") << r.out;
+  EXPECT_EQ(ReadAll(dir_ / "data" / "ranking.pkm"), "0\r\n");
+  // Not a measure of speed: before, a game waiting on its font loader
+  // never ended at all. The figure is printed for the record.
+  const long elapsed = std::stol(ReadAll(dir_ / "elapsed.txt"));
+  std::cout << "[ reliability ] SIG" << GetParam() << " ended the game in " << elapsed << " ms\n";
+  EXPECT_LT(elapsed, 5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Signalled, ::testing::Values("TERM", "INT"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.param);
+                         });
 
 // With no display at all the game says so in one line and ends.
 TEST(NoDisplay, OneLineAndAFailingExit) {

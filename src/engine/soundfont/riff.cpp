@@ -1,10 +1,36 @@
 #include "engine/soundfont/riff.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
 
 namespace pakumo::soundfont {
+namespace {
 
-FileReader::FileReader(const std::string& path) : f_(std::fopen(path.c_str(), "rb")) {}
+// Opens a regular file only, without waiting: a font named by the player
+// may be a pipe that never answers, or a device. Anything but a regular
+// file gives errno EINVAL, a folder EISDIR.
+std::FILE* OpenRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : st.st_mode != 0 ? EINVAL : errno;
+    ::close(fd);
+    errno = err;
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+}  // namespace
+
+FileReader::FileReader(const std::string& path) : f_(OpenRegularFile(path)) {}
 
 FileReader::~FileReader() {
   if (f_ != nullptr) std::fclose(f_);

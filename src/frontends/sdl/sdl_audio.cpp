@@ -1,9 +1,7 @@
 #include "frontends/sdl/sdl_audio.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -35,18 +33,8 @@ bool tell_tune_bad = false;
 // them between ticks.
 std::uint32_t notice_event_type = 0;
 
-// The whole file, or nothing when it can't be read (at most 16 MiB).
-std::vector<std::uint8_t> ReadWholeFile(const char* path) {
-  std::vector<std::uint8_t> bytes;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  ReadInChunks(fd, [&](std::string_view chunk) {
-    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-    return bytes.size() < (16u << 20);
-  });
-  ::close(fd);
-  return bytes;
-}
+// The game's tunes are tens of kilobytes; a file far larger is no tune.
+constexpr std::size_t MaxTuneBytes = 4u << 20;
 
 // A real tune plays for seconds. One shorter than this would be replayed
 // as fast as the queue can carry the notices, so it is not played at all.
@@ -179,11 +167,19 @@ bool SdlTunes::Open(const char* path) {
   if (state_ != State::Closed) Close();
   if (!synth_) return false;           // no sound output, or the player turned the music off
   if (!synth_->ready()) return false;  // already told: no synthesiser or font
-  if (!RegularFileExists(path)) {
+  // Read without waiting on it: a pipe or a device of that name is refused
+  // as it is opened, a huge file by its size.
+  const FileBytes file = ReadBoundedFile(path, MaxTuneBytes);
+  if (file.error == ENOENT) {
     TellOnce(tell_tune_missing, "pakumo: tune %s not found; playing without music\n", path);
     return false;
   }
-  std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+  if (!file.ok()) {
+    TellOnce(tell_tune_bad, "pakumo: tune %s can't be read (%s); playing without music\n", path,
+             file.reason.c_str());
+    return false;
+  }
+  std::vector<std::uint8_t> bytes(file.bytes.begin(), file.bytes.end());
   const MidiFileInfo info = ReadMidiFileInfo(bytes);
   if (!info.ok() || info.length_ms < ShortestPlayMs) {
     TellOnce(tell_tune_bad, "pakumo: tune %s is damaged (%s)\n", path,

@@ -218,6 +218,9 @@ int RunWithVideo(const WindowOptions& options, ReplayCursor* replay, Settings& s
   MainLoop loop(window, mixer, pictures, options, settings, replay, recording ? &writer : nullptr);
   loop.Run();
   loop.Result(settings);
+  // A recording that could not be written whole says so (one line), and
+  // the run fails, so that no script takes it for a whole game.
+  if (recording && !writer.Finish()) return 1;
   return 0;
 }
 

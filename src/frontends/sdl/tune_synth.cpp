@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "engine/files.h"
@@ -22,6 +26,17 @@ namespace {
 constexpr std::string_view CutFontName = "<instruments of the tunes>";
 const std::vector<std::uint8_t>* cut_font = nullptr;  // only during its load
 int cut_fonts_made = 0;
+
+// A font file opened without waiting on it: a regular file no larger than
+// MaxFontBytes, or nothing.
+std::FILE* OpenFontFile(const char* path) {
+  int error = 0;
+  const int fd = OpenForReading(path, MaxFontBytes, error);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
 
 // FluidSynth reads every font through these: the cut font from memory, the
 // others from their files.
@@ -36,7 +51,7 @@ void* OpenFont(const char* name) {
     if (cut_font == nullptr) return nullptr;
     return new FontFile{nullptr, cut_font, 0};
   }
-  std::FILE* file = std::fopen(name, "rb");
+  std::FILE* file = OpenFontFile(name);
   return file == nullptr ? nullptr : new FontFile{file, nullptr, 0};
 }
 
@@ -84,7 +99,7 @@ void Quiet(int, const char*, void*) {}
 // samples compressed) and DLS.
 bool IsWholeFontKind(const std::string& path) {
   std::uint8_t head[32] = {};
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFontFile(path.c_str());
   if (file == nullptr) return false;
   const std::size_t got = std::fread(head, 1, sizeof head, file);
   std::fclose(file);
@@ -106,7 +121,46 @@ void ReadSamplesOnThisThreadAlone() {
   if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
+// Makes the synthesiser on the start-up thread.
+void MakeSynth(int rate, fluid_settings_t*& settings, fluid_synth_t*& synth) {
+  settings = new_fluid_settings();
+  if (settings == nullptr) return;
+  fluid_settings_setnum(settings, "synth.sample-rate", rate);
+  fluid_settings_setnum(settings, "synth.gain", TuneGain);
+  // A tune has a few parts; room for their chords and the notes ringing out.
+  fluid_settings_setint(settings, "synth.polyphony", 64);
+  // Dry and plain: chorus and reverb would cost more than the music itself.
+  fluid_settings_setint(settings, "synth.chorus.active", 0);
+  fluid_settings_setint(settings, "synth.reverb.active", 0);
+  fluid_settings_setint(settings, "synth.lock-memory", 0);
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
+  fluid_settings_setstr(settings, "player.timing-source", "sample");
+  fluid_settings_setint(settings, "player.reset-synth", 1);
+  synth = new_fluid_synth(settings);
+  if (synth == nullptr) {
+    std::fprintf(stderr, "pakumo: the MIDI synthesiser can't start; playing without music\n");
+    return;
+  }
+  fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
+  fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+  if (loader != nullptr) {
+    fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
+    fluid_synth_add_sfloader(synth, loader);
+  }
+}
+
 }  // namespace
+
+struct TuneSynth::StartUp {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;                   // the thread has made all it makes
+  std::atomic<bool> given_up = false;  // the game waits no more: the thread frees what it made
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  std::vector<SoundFontIndex> indexes;  // one a font, in order
+  std::vector<std::string> refused;     // why a font's file wasn't opened, or empty
+};
 
 std::vector<std::string> ChooseFonts(const char* from_player, std::string_view root) {
   std::vector<std::string> fonts;
@@ -145,45 +199,82 @@ TuneSynth::TuneSynth() {
   }
   for (int level = 0; level < LAST_LOG_LEVEL; ++level)
     fluid_set_log_function(level, Quiet, nullptr);
-  for (std::string& path : paths) fonts_.push_back({std::move(path), {}, false});
+  for (std::string& path : paths) fonts_.push_back({std::move(path), {}, {}, false});
   scratch_.resize(2 * ChunkFrames);
-  start_up_ = std::thread([this, rate] {
-    MakeSynth(rate);
-    for (Font& font : fonts_) font.index = SoundFontIndex::Read(font.path);
-  });
+  start_up_ = std::make_shared<StartUp>();
+  start_up_deadline_ = SDL_GetTicks() + StartUpLimitMs;
+  std::vector<std::string> font_paths;
+  for (const Font& font : fonts_) font_paths.push_back(font.path);
+  // Detached: a start-up the game gives up on must not hold up its end.
+  std::thread([state = start_up_, rate, font_paths = std::move(font_paths)] {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    MakeSynth(rate, settings, synth);
+    std::vector<SoundFontIndex> indexes;
+    std::vector<std::string> refused;
+    for (const std::string& path : font_paths) {
+      // Refused unread: anything but a regular file (a pipe would never
+      // answer), or one too large to be a font.
+      int error = 0;
+      const int fd = OpenForReading(path, MaxFontBytes, error);
+      if (fd >= 0) ::close(fd);
+      refused.push_back(fd >= 0 ? std::string() : ReadErrorText(error, MaxFontBytes));
+      indexes.push_back(fd >= 0 ? SoundFontIndex::Read(path) : SoundFontIndex());
+      if (state->given_up) break;
+    }
+    const std::lock_guard lock(state->mutex);
+    if (state->given_up) {
+      if (synth != nullptr) delete_fluid_synth(synth);
+      if (settings != nullptr) delete_fluid_settings(settings);
+      return;
+    }
+    state->settings = settings;
+    state->synth = synth;
+    state->indexes = std::move(indexes);
+    state->refused = std::move(refused);
+    state->done = true;
+    state->finished.notify_all();
+  }).detach();
   // Silence until a tune starts, which waits for the start-up.
   Mix_HookMusic(&TuneSynth::Mix, this);
 }
 
-void TuneSynth::MakeSynth(int rate) {
-  settings_ = new_fluid_settings();
-  if (settings_ == nullptr) return;
-  fluid_settings_setnum(settings_, "synth.sample-rate", rate);
-  fluid_settings_setnum(settings_, "synth.gain", TuneGain);
-  // A tune has a few parts; room for their chords and the notes ringing out.
-  fluid_settings_setint(settings_, "synth.polyphony", 64);
-  // Dry and plain: chorus and reverb would cost more than the music itself.
-  fluid_settings_setint(settings_, "synth.chorus.active", 0);
-  fluid_settings_setint(settings_, "synth.reverb.active", 0);
-  fluid_settings_setint(settings_, "synth.lock-memory", 0);
-  fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 0);
-  fluid_settings_setstr(settings_, "player.timing-source", "sample");
-  fluid_settings_setint(settings_, "player.reset-synth", 1);
-  synth_ = new_fluid_synth(settings_);
-  if (synth_ == nullptr) {
-    std::fprintf(stderr, "pakumo: the MIDI synthesiser can't start; playing without music\n");
+void TuneSynth::WaitForStartUp(bool give_up_now) {
+  if (!start_up_) return;
+  std::unique_lock lock(start_up_->mutex);
+  // In short steps, so that a quit asked for meanwhile (the window closed,
+  // SIGTERM or SIGINT, which SDL turns into a quit event) is not held up.
+  for (;;) {
+    if (start_up_->done || give_up_now) break;
+    const auto left = static_cast<std::int32_t>(start_up_deadline_ - SDL_GetTicks());
+    if (left <= 0) break;
+    start_up_->finished.wait_for(lock, std::chrono::milliseconds(std::min(left, 50)));
+    if (start_up_->done) break;
+    lock.unlock();
+    SDL_PumpEvents();
+    const bool quitting = SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+    lock.lock();
+    if (quitting) give_up_now = true;
+  }
+  if (!start_up_->done) {
+    start_up_->given_up = true;
+    lock.unlock();
+    start_up_.reset();
+    if (!give_up_now)
+      std::fprintf(stderr,
+                   "pakumo: the sound font took more than %d seconds to load; playing without "
+                   "music\n",
+                   StartUpLimitMs / 1000);
     return;
   }
-  fluid_synth_set_interp_method(synth_, -1, FLUID_INTERP_LINEAR);
-  fluid_sfloader_t* loader = new_fluid_defsfloader(settings_);
-  if (loader != nullptr) {
-    fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
-    fluid_synth_add_sfloader(synth_, loader);
+  settings_ = start_up_->settings;
+  synth_ = start_up_->synth;
+  for (std::size_t i = 0; i < fonts_.size() && i < start_up_->indexes.size(); ++i) {
+    fonts_[i].index = std::move(start_up_->indexes[i]);
+    fonts_[i].refused = std::move(start_up_->refused[i]);
   }
-}
-
-void TuneSynth::WaitForStartUp() {
-  if (start_up_.joinable()) start_up_.join();
+  lock.unlock();
+  start_up_.reset();
 }
 
 bool TuneSynth::ready() {
@@ -192,7 +283,7 @@ bool TuneSynth::ready() {
 }
 
 TuneSynth::~TuneSynth() {
-  WaitForStartUp();
+  WaitForStartUp(/*give_up_now=*/true);
   Mix_HookMusic(nullptr, nullptr);  // waits for the mixer's thread to leave Mix
   if (synth_ != nullptr) {
     if (player_ != nullptr) delete_fluid_player(player_);
@@ -209,6 +300,12 @@ void TuneSynth::LoadInstruments(std::span<const PresetId> presets) {
   for (Font& font : fonts_) {
     if (missing.empty()) return;
     if (font.loaded_whole) continue;
+    if (!font.refused.empty()) {
+      font.loaded_whole = true;  // told once, and never tried again
+      std::fprintf(stderr, "pakumo: sound font %s can't be used (%s)\n", font.path.c_str(),
+                   font.refused.c_str());
+      continue;
+    }
     if (!font.index.ok()) {
       // A kind of font that can't be cut is handed to the synthesiser whole;
       // a damaged one is left out.

@@ -13,12 +13,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/soundfont/sound_font.h"
@@ -43,11 +43,21 @@ std::vector<std::string> ChooseFonts(const char* from_player, std::string_view r
 // far too quiet; at 1.0 a tune alone came within a few dB of full scale.
 inline constexpr double TuneGain = 0.5;
 
+// How long the game waits for the synthesiser and the fonts' tables.
+inline constexpr int StartUpLimitMs = 3000;
+
+// The largest font file taken: General MIDI fonts are tens of megabytes,
+// the largest a few hundred.
+inline constexpr std::uint64_t MaxFontBytes = 512u << 20;
+
 class TuneSynth {
  public:
   // Needs the mixer open. The synthesiser is made and the fonts' tables are
   // read on a thread of their own, so that the game's start-up does not
-  // wait for them; the first call that needs them does.
+  // wait for them; the first call that needs them does, until StartUpLimitMs
+  // after the start at most. A start-up that takes longer (a font on a disk
+  // that doesn't answer) is given up with one line, and the tunes stay
+  // silent; so is one still under way when the game quits.
   TuneSynth();
   ~TuneSynth();
   TuneSynth(const TuneSynth&) = delete;
@@ -79,15 +89,20 @@ class TuneSynth {
   struct Font {
     std::string path;
     SoundFontIndex index;
+    std::string refused;  // why the file wasn't opened at all (a pipe, too large)
     bool loaded_whole = false;
   };
+  // What the start-up thread makes, handed over when it is done. A start-up
+  // given up keeps this to itself and frees what it made.
+  struct StartUp;
 
   static void Mix(void* self, Uint8* stream, int length);
   // Writes `frames` stereo frames of `from` to `out` in the mixer's format
   // and channels; returns where the next frame goes.
   Uint8* Put(Uint8* out, const float* from, int frames) const;
-  void MakeSynth(int rate);
-  void WaitForStartUp();
+  // Waits for the start-up until its time is up, or not at all when
+  // `give_up_now`, and takes over what it made.
+  void WaitForStartUp(bool give_up_now = false);
   void LoadInstruments(std::span<const PresetId> presets);
 
   fluid_settings_t* settings_ = nullptr;
@@ -96,9 +111,10 @@ class TuneSynth {
   Uint16 format_ = AUDIO_F32SYS;  // of the mixer's output
   int fade_frames_ = 220;         // 10 ms at the mixer's rate
 
-  std::vector<Font> fonts_;         // in the order they are searched
-  std::thread start_up_;            // makes the synthesiser, reads the fonts' tables
-  std::set<PresetId> instruments_;  // asked for so far, found or not
+  std::vector<Font> fonts_;              // in the order they are searched
+  std::shared_ptr<StartUp> start_up_;    // while the start-up thread is under way
+  std::uint32_t start_up_deadline_ = 0;  // SDL_GetTicks() when it is given up
+  std::set<PresetId> instruments_;       // asked for so far, found or not
 
   // Held by the mixer's thread while it renders, and by every change of the
   // player, so that a tune never changes in the middle of a block.
