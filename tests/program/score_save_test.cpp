@@ -130,6 +130,45 @@ TEST_F(SaveTest, KilledWhileSavingLeavesAWholeOldOrNewLine) {
   ::munmap(memory, sizeof(Shared));
 }
 
+// ---- two games at once ----------------------------------------------------
+
+// Two games in one folder, both started when the file held 0: one plays the
+// game-over replay (best 30007141), the other stands idle. Whichever quits
+// last, the higher best score stays. Before, the last to quit wrote its own.
+struct TwoGamesCase {
+  const char* name;
+  int scoring_tail;  // idle ticks after the scoring game's replay
+  int idle_ticks;    // the idle game's
+};
+
+void PrintTo(const TwoGamesCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoGames : public SaveTest, public ::testing::WithParamInterface<TwoGamesCase> {};
+
+TEST_P(TwoGames, NeverLowerTheBestScore) {
+  const TwoGamesCase& c = GetParam();
+  WriteBytes(path_, "0\r\n");
+  const std::string replay =
+      ReadAll(fs::path(PAKUMO_SOURCE_DIR) / "tests" / "replays" / "gameover.txt");
+  WriteBytes(dir_ / "scoring.txt", replay + std::to_string(c.scoring_tail) + " 00\n");
+  WriteBytes(dir_ / "idle.txt", "pakumo-replay 1\n" + std::to_string(c.idle_ticks) + " 00\n");
+  const std::string game = std::string(PAKUMO_BINARY) + " --headless --replay ";
+  const testing::RunResult r =
+      testing::Shell("cd " + testing::Quote(dir_.string()) + " && { " + game + "idle.txt & " +
+                     game + "scoring.txt & wait; }");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ReadAll(path_), "30007141\r\n") << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, TwoGames,
+                         // About 30,000 idle ticks a second headless: the long one quits seconds
+                         // after the other.
+                         ::testing::Values(TwoGamesCase{"idle_game_quits_last", 1, 60000},
+                                           TwoGamesCase{"scoring_game_quits_last", 60000, 1}),
+                         [](const ::testing::TestParamInfo<TwoGamesCase>& p) {
+                           return std::string(p.param.name);
+                         });
+
 // ---- a user who may not override file modes --------------------------------
 
 struct UserCase {

@@ -230,6 +230,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, Signalled, ::testing::Values("TERM", "INT"),
                            return std::string(p.param);
                          });
 
+// A recording that can't be written whole (a full disk) says so in one line
+// naming the file and the reason, and the run fails; the game itself plays
+// on to its end and keeps its score.
+TEST_F(RealWindow, ARecordingThatFailsIsToldAndTheRunFails) {
+  Replay("r.txt", {{60, 0}});
+  const RunResult r = RunScript("\"$game\" --window --scale 1 --replay r.txt --record /dev/full\n");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("pakumo: can't record to /dev/full (No space left on device); the "
+                       "recording is cut short\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(ReadAll(dir_ / "data" / "ranking.pkm"), "0\r\n");
+}
+
 // With no display at all the game says so in one line and ends.
 TEST(NoDisplay, OneLineAndAFailingExit) {
   const RunResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
@@ -237,6 +251,20 @@ TEST(NoDisplay, OneLineAndAFailingExit) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_EQ(r.out.rfind("pakumo: no display", 0), 0u) << r.out;
   EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
+}
+
+// Without HOME and XDG_CONFIG_HOME there is no place for the settings: one
+// line says so, before anything else.
+TEST(NoHome, OneLineSaysTheSettingsAreNeitherReadNorSaved) {
+  const RunResult r = Shell(
+      "env -u HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY -u "
+      "SDL_VIDEODRIVER " +
+      Quote(PAKUMO_BINARY) + " --window");
+  EXPECT_EQ(r.out.rfind("pakumo: neither XDG_CONFIG_HOME nor HOME is set; the settings will be "
+                        "neither read nor saved\npakumo: no display",
+                        0),
+            0u)
+      << r.out;
 }
 
 }  // namespace
