@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char c : text) lines += c == '\n' ? 1 : 0;
 
   if (result.ok()) {
+    // A file cut short is never read as a shorter game.
+    if (text.empty() || text.back() != '\n') Fail("a last line cut short was read", text);
     if (result.runs.size() >= lines)
       Fail("more runs than lines", std::to_string(result.runs.size()));
     for (const pakumo::ReplayRun& run : result.runs)

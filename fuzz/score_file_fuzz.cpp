@@ -122,8 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read.error != 0 && !IsFileError(read.error))
     Fail("reader returned a strange code", read.error, 0);
   if (read.error != 0 && read.value != 0) Fail("a failed read must give 0", read.value, read.error);
-  if (read.error != error || read.value != value)
+  // A file over the reader's limit is refused unread (the target runs with
+  // inputs past it); any other reads as its text does.
+  constexpr std::size_t MaxFileBytes = 4096;
+  if (size > MaxFileBytes) {
+    if (read.error != pakumo::file_error::AccessDenied || read.reason != "larger than 4 KiB")
+      Fail("a file over the limit was read", read.error, static_cast<long long>(size));
+  } else if (read.error != error || read.value != value) {
     Fail("file and text readings differ", read.error, error);
+  }
 
   // Whatever the file held, the error box's text stays one printable line.
   if (read.error != 0) {

@@ -80,8 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("more warnings than lines", std::to_string(read.warnings.size()));
   for (const std::string& warning : read.warnings) CheckWarning(warning, lines);
 
-  // What the game writes at quit reads back as the same settings.
-  const pakumo::SettingsRead again = pakumo::ParseSettingsText(SettingsText(s), FileName);
+  // What the game writes at quit reads back as the same settings, and fits
+  // under the size limit of the file the game reads (64 KiB), however large
+  // the file it read (the target runs with inputs past that limit).
+  const std::string written = SettingsText(s);
+  if (written.size() > 64 * 1024)
+    Fail("written settings over the reader's limit", std::to_string(written.size()));
+  const pakumo::SettingsRead again = pakumo::ParseSettingsText(written, FileName);
   if (!again.warnings.empty()) Fail("written settings read back with a warning", again.warnings[0]);
   if (!pakumo::SameSettings(again.settings, s))
     Fail("written settings read back differently", SettingsText(again.settings));

@@ -26,7 +26,13 @@ fuzz_one() {
   local target=$1 status=0
   local corpus="$build/corpus/$target"
   mkdir -p "$corpus"
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  # Inputs a little past the size limits of the files the readers take.
+  local max_len=()
+  case "$target" in
+    score_file_fuzz) max_len=(-max_len=4200) ;;   # 4 KiB
+    settings_fuzz) max_len=(-max_len=66000) ;;    # 64 KiB
+  esac
+  "$build/fuzz/$target" "${max_len[@]}" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$target-" "$corpus" "fuzz/corpus/$target" \
     >"$build/$target.log" 2>&1 || status=$?
   echo "$status" >"$build/$target.status"

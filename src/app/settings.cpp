@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +30,8 @@ constexpr std::string_view KeyPrefix = "key.";
 // What the settings can hold is bounded so that the file the game writes
 // from them always fits under MaxFileBytes, and so reads back: SDL's longest
 // key name is some twenty characters, and a player binds a few keys to an
-// input. 32 inputs of 16 keys of lines of at most 15 + 40 + 1 bytes come to
-// under 29 KiB.
+// input. 36 inputs of 16 keys of lines of at most 15 + 40 + 1 bytes come to
+// under 33 KiB with the other lines.
 constexpr std::size_t MaxKeyName = 40;
 constexpr std::size_t MaxKeysPerInput = 16;
 
@@ -281,13 +280,9 @@ bool WriteSettingsFile(const std::string& path, const Settings& settings) {
 
   // A settings file that is a link (to a folder of dotfiles, say) stays one:
   // the file it points to is replaced.
-  std::string target = path;
+  // A link that leads nowhere yet is saved where it leads.
+  const std::string target = LinkTarget(path);
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return fail(ErrnoText(errno));
-    target = resolved;
-  }
 
   const std::string folder = FolderOf(target);
   if (!MakeFolders(folder)) {
@@ -295,7 +290,7 @@ bool WriteSettingsFile(const std::string& path, const Settings& settings) {
     return fail("can't make the folder " + PrintablePath(folder) + ": " + ErrnoText(err));
   }
 
-  mode_t mode = 0666 & ~CurrentUmask();
+  mode_t mode = 0644 & ~CurrentUmask();
   if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return fail(ErrnoText(EISDIR));
     if (!S_ISREG(st.st_mode)) return fail("not a regular file");

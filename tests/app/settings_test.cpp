@@ -596,6 +596,16 @@ TEST_F(SettingsFileTest, LinkStaysALinkToTheFileItNames) {
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"dotfiles", "pakumo.conf"}));
 }
 
+// A link to a settings file not made yet (a fresh dotfiles folder) is saved
+// where it leads, and stays a link.
+TEST_F(SettingsFileTest, LinkThatLeadsNowhereYetIsSavedWhereItLeads) {
+  fs::create_directory(dir_ / "dotfiles");
+  fs::create_symlink("dotfiles/pakumo.conf", path_);
+  ASSERT_TRUE(WriteSettingsFile(path_, Settings{}));
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(ReadAll(dir_ / "dotfiles" / "pakumo.conf"), DefaultText);
+}
+
 // Each failure prints one line naming the file and why, and leaves what was
 // there as it was.
 TEST_F(SettingsFileTest, FailuresAreOneLineAndChangeNothing) {
