@@ -5,7 +5,7 @@
 # memory, and the time from start to the first presented frame. Presented
 # frames are counted from outside by a preloaded SDL_RenderPresent wrapper.
 #
-#   bench/measure_window.sh [--window] [--wm] [SECONDS] [ROUNDS] [BUILD_DIR]
+#   bench/measure_window.sh [--window] [--wm] [--nomusic] [SECONDS] [ROUNDS] [BUILD_DIR]
 #
 # Each program runs SECONDS (60 by default) in each of ROUNDS rounds (1 by
 # default), the two taking turns; with more than one round the medians and
@@ -16,7 +16,8 @@
 # Both run full-screen as by default, or in a window with --window. With --wm
 # a window manager (openbox) runs on the display first, as on a desktop:
 # without one, SDL waits 100 ms for an answer to its full-screen request that
-# never comes, and both programs show their first frame that much later. The game
+# never comes, and both programs show their first frame that much later. With
+# --nomusic the game plays no tunes (the floor plays nothing anyway). The game
 # runs in a fresh play folder (score file holding 0, the tunes copied from
 # assets/music/), playing the clear replay so that most of the time is spent
 # on the stage. Needs the bench preset:
@@ -24,10 +25,12 @@
 set -eu
 window=
 wm=
+nomusic=
 while [ $# -gt 0 ]; do
   case "$1" in
     --window) window=--window ;;
     --wm) wm=--wm ;;
+    --nomusic) nomusic=--nomusic ;;
     *) break ;;
   esac
   shift
@@ -43,7 +46,8 @@ build=$(realpath "${3:-$here/build/bench}")
 
 if [ -z "${PAKUMO_MEASURE_INNER:-}" ]; then
   export PAKUMO_MEASURE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm "$seconds" "$rounds" "$build"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm $nomusic "$seconds" "$rounds" \
+    "$build"
 fi
 
 export SDL_AUDIODRIVER=dummy
@@ -96,11 +100,12 @@ measure() {
 }
 
 echo "each program runs ${seconds} s in each of ${rounds} round(s) on Xvfb 1024x768x24," \
-  "SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}"
+  "SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}${nomusic:+, game without tunes}"
 round=1
 while [ "$round" -le "$rounds" ]; do
   [ "$rounds" -gt 1 ] && echo "round $round"
-  (cd "$work/play" && measure game "$build/pakumo" $window --replay "$here/tests/replays/clear.txt")
+  (cd "$work/play" &&
+    measure game "$build/pakumo" $window $nomusic --replay "$here/tests/replays/clear.txt")
   measure floor "$build/bench/pakumo_sdl_floor" $window
   round=$((round + 1))
 done

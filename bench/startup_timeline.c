@@ -83,6 +83,19 @@ WRAP(fluid_player_add_mem, int, (void* player, const void* data, size_t size), (
 WRAP(fluid_player_play, int, (void* player), (player))
 
 WRAP(SDL_ShowCursor, int, (int toggle), (toggle))
+WRAP(SDL_GetDesktopDisplayMode, int, (int display, void* mode), (display, mode))
+
+void SDL_SetWindowTitle(void* window, const char* title) {
+  static void (*real)(void*, const char*);
+  static int calls;
+  if (real == NULL) {
+    void* found = next("SDL_SetWindowTitle");
+    memcpy(&real, &found, sizeof real);
+  }
+  const long long start = now_ns();
+  real(window, title);
+  if (calls++ == 0) note("SDL_SetWindowTitle", start, now_ns());
+}
 
 void SDL_SetWindowPosition(void* window, int x, int y) {
   static void (*real)(void*, int, int);
