@@ -58,10 +58,11 @@ constexpr int DrumChannel = 9;  // the tenth channel plays the drum kits
 constexpr std::uint16_t DrumBank = 128;
 constexpr std::uint64_t Never = ~std::uint64_t{0};
 
-// A game tune has a few thousand events. Millions of notes would keep the
+// The game's longest tune has about 5,000 events. Millions of notes kept the
 // synthesiser busy for seconds in one block of sound, and the game waiting
-// for it: a tune with more than this is refused as it is read.
-constexpr std::size_t MaxEvents = 50000;
+// for it; 10,000 notes all at once take under 40 ms (docs/reliability.md),
+// less than a tick. A tune with more events is refused as it is read.
+constexpr std::size_t MaxEvents = 10000;
 
 // What one MIDI channel does over the whole file, for choosing instruments.
 struct ChannelUse {

@@ -18,7 +18,8 @@ struct MidiFileInfo {
   bool ok() const { return error.empty(); }
 };
 
-// Walks every track, following tempo changes; never reads past the bytes.
+// Walks every track, following tempo changes; never reads past the bytes. A
+// tune of more than 10,000 events is refused ("more than 10000 events").
 MidiFileInfo ReadMidiFileInfo(std::span<const std::uint8_t> bytes);
 
 }  // namespace pakumo

@@ -151,6 +151,28 @@ struct PresetCase {
   std::vector<PresetId> presets;
 };
 
+// One track of `notes` notes all at its start, then its end: notes + 1 events.
+std::vector<std::uint8_t> NotesAtOnce(int notes) {
+  std::vector<std::uint8_t> track = {0x00, 0x90, 0x3C, 0x40};
+  for (int i = 1; i < notes; ++i) track.insert(track.end(), {0x00, 0x3C, 0x40});
+  track.insert(track.end(), {0x60, 0xFF, 0x2F, 0x00});
+  std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0,    0,   0,   6,   0,
+                                    0,   0,   1,   0,   0x60, 'M', 'T', 'r', 'k'};
+  const auto size = static_cast<std::uint32_t>(track.size());
+  for (int shift = 24; shift >= 0; shift -= 8)
+    file.push_back(static_cast<std::uint8_t>((size >> shift) & 0xFF));
+  file.insert(file.end(), track.begin(), track.end());
+  return file;
+}
+
+// Notes by the million held the sound, and the game, for seconds: a tune of
+// more than 10,000 events is refused.
+TEST(MidiFileLength, ATuneOfTooManyEventsIsRefused) {
+  EXPECT_EQ(ReadMidiFileInfo(NotesAtOnce(9999)).error, "");
+  EXPECT_EQ(ReadMidiFileInfo(NotesAtOnce(10000)).error, "more than 10000 events");
+  EXPECT_EQ(ReadMidiFileInfo(NotesAtOnce(3000000)).error, "more than 10000 events");
+}
+
 TEST(MidiFilePresets, NameTheInstrumentsTheNotesArePlayedWith) {
   const Bytes note_ch0{0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0};
   const Bytes drum{0x00, 0x99, 36, 100, 0x60, 0x89, 36, 0};

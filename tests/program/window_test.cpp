@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "pakumo_title.mid can't be read (Is a directory)",
                                 "rm pakumo_title.mid && mkdir pakumo_title.mid"},
                       FaultCase{"TuneOfTooManyNotes", "dummy", true,
-                                "pakumo_title.mid is damaged (more than 50000 events)",
+                                "pakumo_title.mid is damaged (more than 10000 events)",
                                 "rm pakumo_title.mid && cp many_notes.mid pakumo_title.mid"}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
