@@ -161,5 +161,69 @@ TEST(WriteAllBytes, WritesEveryByteOrSaysWhyNot) {
   }
 }
 
+// The one safe opening every reader goes through (the score file, the
+// settings, replays, tunes): what it reads, and what it refuses and why,
+// at once and without reading a byte too many.
+TEST(ReadBoundedFile, ReadsARegularFileAndRefusesAnythingElse) {
+  testing::ScratchFolder scratch{"pakumo-bounded"};
+  const fs::path dir = scratch.path();
+  testing::WriteAll(dir / "ten", "0123456789");
+  testing::WriteAll(dir / "eleven", "0123456789A");
+  fs::create_symlink("ten", dir / "link_to_ten");
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "dev_zero");
+  fs::create_symlink("gone", dir / "dangling");
+  {
+    std::ofstream(dir / "sparse") << "x";
+    fs::resize_file(dir / "sparse", std::uintmax_t{1} << 31);  // 2 GiB, nothing on disk
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int error;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"ten", "0123456789", 0, ""},
+      {"link_to_ten", "0123456789", 0, ""},
+      {"eleven", "", FileTooLarge, "larger than 10 bytes"},
+      {"folder", "", EISDIR, "Is a directory"},
+      {"pipe", "", NotARegularFile, "not a regular file"},
+      {"dev_zero", "", NotARegularFile, "not a regular file"},
+      {"dangling", "", ENOENT, "No such file or directory"},
+      {"sparse", "", FileTooLarge, "larger than 10 bytes"},
+  };
+  for (const Case& c : cases) {
+    const FileBytes read = ReadBoundedFile((dir / c.name).string(), 10);
+    EXPECT_EQ(read.bytes, c.bytes) << c.name;
+    EXPECT_EQ(read.error, c.error) << c.name;
+    EXPECT_EQ(read.reason, c.reason) << c.name;
+  }
+}
+
+TEST(SizeText, SaysALimitAsAPlayerReadsIt) {
+  EXPECT_EQ(SizeText(4096), "4 KiB");
+  EXPECT_EQ(SizeText(16u << 20), "16 MiB");
+  EXPECT_EQ(SizeText(512u << 20), "512 MiB");
+  EXPECT_EQ(SizeText(1000), "1000 bytes");
+}
+
+// A save goes where a chain of links ends, relative links read from the
+// link's own folder; a link that leads nowhere yet gives its target.
+TEST(LinkTarget, FollowsTheChainToItsEnd) {
+  testing::ScratchFolder scratch{"pakumo-links"};
+  const fs::path dir = scratch.path();
+  fs::create_directory(dir / "far");
+  testing::WriteAll(dir / "far" / "file", "x");
+  fs::create_symlink("far/middle", dir / "near");
+  fs::create_symlink("file", dir / "far" / "middle");
+  fs::create_symlink(dir / "far" / "not_yet", dir / "dangling");
+  EXPECT_EQ(LinkTarget((dir / "far" / "file").string()), (dir / "far" / "file").string());
+  EXPECT_EQ(LinkTarget((dir / "near").string()), (dir / "far" / "file").string());
+  EXPECT_EQ(LinkTarget((dir / "dangling").string()), (dir / "far" / "not_yet").string());
+  EXPECT_EQ(LinkTarget((dir / "missing").string()), (dir / "missing").string());
+}
+
 }  // namespace
 }  // namespace pakumo
