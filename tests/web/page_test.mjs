@@ -255,6 +255,7 @@ describe("storage", () => {
     const { page, context } = await openPage(browser, url());
     await waitForTicks(page, 25);
     await page.click("#keys-button");
+    assert.equal(await game(page, "standing_still"), 1, "the game waits while the panel is open");
     const eatRow = await page.waitForSelector("#key-table tr:nth-child(4) button");
     await eatRow.click();
     await page.keyboard.press("KeyA");

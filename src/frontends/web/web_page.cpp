@@ -93,6 +93,11 @@ class Page {
     if (loop_ && !fast_) loop_->TogglePause();
     Changes();
   }
+  // The keys panel stops the game while it is open; P goes on after.
+  void Pause() {
+    if (loop_ && !fast_ && !replay_) loop_->SetPaused(true);
+    Changes();
+  }
   void Escape() {
     if (loop_) loop_->Escape();
     Ended();
@@ -452,6 +457,9 @@ EMSCRIPTEN_KEEPALIVE void pakumo_touch(int held) {
 }
 EMSCRIPTEN_KEEPALIVE void pakumo_toggle_pause() {
   if (pakumo::page != nullptr) pakumo::page->TogglePause();
+}
+EMSCRIPTEN_KEEPALIVE void pakumo_pause() {
+  if (pakumo::page != nullptr) pakumo::page->Pause();
 }
 EMSCRIPTEN_KEEPALIVE void pakumo_escape() {
   if (pakumo::page != nullptr) pakumo::page->Escape();

@@ -404,6 +404,7 @@
   }
   document.getElementById("keys-button").addEventListener("click", () => {
     if (!window.Module || !Module.calledRun) return;
+    Module._pakumo_pause(); // the game waits while the keys change
     showKeys();
     keysDialog.showModal();
   });
