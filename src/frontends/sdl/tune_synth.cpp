@@ -283,7 +283,10 @@ bool TuneSynth::ready() {
 }
 
 TuneSynth::~TuneSynth() {
-  WaitForStartUp(/*give_up_now=*/true);
+  // A start-up still under way is waited for (it takes some milliseconds),
+  // so that its thread is not left working while the program ends; one that
+  // outlives its time is given up as ever.
+  WaitForStartUp();
   Mix_HookMusic(nullptr, nullptr);  // waits for the mixer's thread to leave Mix
   if (synth_ != nullptr) {
     if (player_ != nullptr) delete_fluid_player(player_);

@@ -57,7 +57,7 @@ class TuneSynth {
   // wait for them; the first call that needs them does, until StartUpLimitMs
   // after the start at most. A start-up that takes longer (a font on a disk
   // that doesn't answer) is given up with one line, and the tunes stay
-  // silent; so is one still under way when the game quits.
+  // silent; a quit asked for while the game waits gives it up at once.
   TuneSynth();
   ~TuneSynth();
   TuneSynth(const TuneSynth&) = delete;
