@@ -126,6 +126,32 @@ describe("a replay gives the native run's trace and frames", () => {
   }
 });
 
+test("sound starts at the first key: the effects, the title's tune, the volume keys", async () => {
+  const { page, context, consoleLines } = await openPage(browser, url());
+  await waitForTicks(page, 5);
+  assert.equal((await page.evaluate(() => pakumoPage.soundState())).context, "none", "no sound before the player acts");
+  await page.keyboard.press("Shift");
+  await page.waitForFunction(() => {
+    const s = pakumoPage.soundState();
+    return s.context === "running" && s.effects === 7 && s.tunes === 2 && s.tunePlaying;
+  }, { timeout: 15000 });
+  assert.ok((await page.evaluate(() => pakumoPage.soundState())).worklet, "the mixer worklet runs");
+  // Two steps down: 80 %, a gain of 0.64; M mutes.
+  await page.keyboard.press("Minus");
+  await page.keyboard.press("Minus");
+  assert.equal((await page.evaluate(() => pakumoPage.soundState())).gain.toFixed(4), "0.6400");
+  await page.keyboard.press("m");
+  assert.equal((await page.evaluate(() => pakumoPage.soundState())).gain, 0);
+  assert.match(await page.$eval("#notice", (e) => e.textContent), /sound off/);
+  // Paused, the tune holds.
+  await page.keyboard.press("p");
+  await page.waitForFunction(() => !pakumoPage.soundState().tunePlaying, { timeout: 2000 });
+  await page.keyboard.press("p");
+  await page.waitForFunction(() => pakumoPage.soundState().tunePlaying, { timeout: 2000 });
+  assert.deepEqual(errors(consoleLines), []);
+  await context.close();
+});
+
 test("the page's mixer gives the window's volume and limiter, and never clips", async () => {
   const { page, context } = await openPage(browser, url());
   const result = await page.evaluate(async () => {

@@ -260,6 +260,17 @@
     frame(tick) {
       return frames.get(tick) || null;
     },
+    // For the tests: what the sound has ready and what sounds.
+    soundState() {
+      return {
+        context: sound.context ? sound.context.state : "none",
+        worklet: !!(sound.finisher && sound.finisher.parameters),
+        effects: sound.effects.filter(Boolean).length,
+        tunes: sound.tunes.filter(Boolean).length,
+        tunePlaying: !!sound.tune.source,
+        gain: sound.gain,
+      };
+    },
   };
   window.pakumoPage = page;
 
