@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building and playing need, builds the game alone (the play
-# preset: no tests, no tools) and starts it in ./play. Options are passed on
-# to the game (try ./play.sh --help).
+# preset: no tests, no tools) and starts it with ./play as its folder. Options
+# are passed on to the game (try ./play.sh --help); file names in them are
+# taken in the folder this was run from.
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")"
+repo=$PWD
 source scripts/setup.sh
 pakumo_install_packages "${PAKUMO_PLAY_PACKAGES[@]}"
 pakumo_build play
@@ -11,5 +14,5 @@ pakumo_build play
 mkdir -p play/data
 [ -e play/data/ranking.pkm ] || printf '0\r\n' > play/data/ranking.pkm
 cp -f assets/music/pakumo_title.mid assets/music/pakumo_game.mid play/
-cd play
-exec ../build/play/pakumo "$@"
+cd "$caller"
+exec "$repo/build/play/pakumo" --data-dir "$repo/play" "$@"

@@ -19,6 +19,7 @@ PAKUMO_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core                          # the asset generator, rerun by a test
   xvfb xauth xdotool                         # windows under a virtual X server
+  x11-utils xfonts-base                      # SDL's error box there, and its title
   weston libdecor-0-plugin-1-cairo           # the Wayland window test
   appstream desktop-file-utils groff-base man-db # checks of the installed files
   clang-format                               # the format check

@@ -1,12 +1,18 @@
 // Program entry: picks the window or the headless run from the command line.
 // The window reads the player's settings at start (the command line wins
 // over them) and keeps what the player changed while playing.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
 #include "app/options.h"
 #include "app/session.h"
 #include "app/settings.h"
+#include "engine/files.h"
+#include "engine/text_escape.h"
 #include "frontends/headless/headless_run.h"
 #include "frontends/sdl/sdl_run.h"
 
@@ -52,6 +58,18 @@ int RunInWindow(const Options& o) {
   return status;
 }
 
+// Goes into the game's own folder, when one is given, once the file names
+// the player typed are taken where the command was run.
+bool EnterGameFolder(Options& o) {
+  if (o.data_dir.empty()) return true;
+  ResolvePaths(o, CurrentDirectory());
+  if (::chdir(o.data_dir.c_str()) == 0) return true;
+  const int err = errno;
+  std::cerr << "pakumo: can't go into the game's folder " << PrintablePath(o.data_dir) << " ("
+            << std::strerror(err) << ")\n";
+  return false;
+}
+
 }  // namespace
 }  // namespace pakumo
 
@@ -62,7 +80,7 @@ int main(int argc, char** argv) {
     std::cerr << "pakumo: " << parsed.error << '\n';
     return 2;
   }
-  const Options& o = parsed.options;
+  Options o = parsed.options;
   if (o.help) {
     std::cout << HelpText;
     return 0;
@@ -71,6 +89,7 @@ int main(int argc, char** argv) {
     std::cout << Caption << '\n';
     return 0;
   }
+  if (!EnterGameFolder(o)) return 1;
   if (o.headless) {
     return RunHeadless(HeadlessOptions{o.replay, o.trace, o.frames, o.frame_ticks});
   }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -16,6 +17,10 @@ struct NoticeLine {
   int scale = 1;  // each glyph pixel drawn scale x scale
 };
 
+// Where the notice stands: across the middle of the picture, or along its
+// foot, clear of what the title shows.
+enum class NoticePlace : std::uint8_t { Middle, Bottom };
+
 // Up to four lines; the text of each lives as long as the notice's owner
 // keeps it (string literals, or a buffer of the owner's).
 class Notice {
@@ -23,14 +28,16 @@ class Notice {
   static constexpr std::size_t MaxLines = 4;
 
   Notice() = default;
-  Notice(std::initializer_list<NoticeLine> lines) {
+  Notice(std::initializer_list<NoticeLine> lines, NoticePlace place = NoticePlace::Middle)
+      : place_(place) {
     for (const NoticeLine& line : lines)
       if (count_ < MaxLines) lines_[count_++] = line;
   }
   bool empty() const { return count_ == 0; }
   std::span<const NoticeLine> lines() const { return {lines_.data(), count_}; }
+  NoticePlace place() const { return place_; }
   bool operator==(const Notice& other) const {
-    if (count_ != other.count_) return false;
+    if (count_ != other.count_ || place_ != other.place_) return false;
     for (std::size_t i = 0; i < count_; ++i)
       if (lines_[i].text != other.lines_[i].text || lines_[i].scale != other.lines_[i].scale)
         return false;
@@ -40,6 +47,7 @@ class Notice {
  private:
   std::array<NoticeLine, MaxLines> lines_{};
   std::size_t count_ = 0;
+  NoticePlace place_ = NoticePlace::Middle;
 };
 
 }  // namespace pakumo

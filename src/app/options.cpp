@@ -5,7 +5,10 @@ namespace pakumo {
 const char* const HelpText =
     "Usage: pakumo [OPTION]...\n"
     "Catch the falling fruit: Z opens the mouth, X dashes, Up jumps, arrows walk, Esc quits.\n"
-    "F11 or Alt+Enter switches full-screen, F12 saves a screenshot in ./screenshots.\n"
+    "F11 or Alt+Enter switches full-screen, F12 saves a screenshot in the game's folder.\n"
+    "Installed, the launcher runs the game in ~/.local/share/pakumo, and headless\n"
+    "replays in a scratch folder it removes afterwards; file names given here are\n"
+    "taken in the folder the command runs in.\n"
     "\n"
     "  --fullscreen          show the game full-screen (the default)\n"
     "  --window              show the game in a window\n"
@@ -14,11 +17,14 @@ const char* const HelpText =
     "  --nomusic             play no tunes (the sound effects still play)\n"
     "  --nosfx               play no sound effects (the tunes still play)\n"
     "  --record FILE         record the input of every tick to a replay file\n"
-    "  --replay FILE         play a replay file back in real time (or with --headless)\n"
+    "  --replay FILE         watch a replay file in real time (the best score is kept\n"
+    "                        as it was), or run it with --headless\n"
     "  --headless            run without window, sound or input devices (needs --replay)\n"
     "  --trace FILE          headless: write a JSON Lines trace of every tick\n"
     "  --frames DIR          headless: write each tick's picture as DIR/tick-NNNNNN.png\n"
     "  --frame-ticks LIST    headless: only these ticks' pictures, e.g. 1,70,100-120\n"
+    "  --data-dir DIR        the game's folder: the score, tunes and screenshots\n"
+    "                        (the current directory unless given; the launcher gives it)\n"
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n";
 
@@ -70,6 +76,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.frames)) return result;
     } else if (arg == "--frame-ticks") {
       if (!value(o.frame_ticks)) return result;
+    } else if (arg == "--data-dir") {
+      if (!value(o.data_dir)) return result;
     } else {
       result.error = "unknown option \"" + arg + "\" (try --help)";
       return result;
@@ -86,6 +94,13 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     result.error = "--record can't be used with --headless";
   }
   return result;
+}
+
+void ResolvePaths(Options& options, const std::string& folder) {
+  std::string base = folder;
+  if (base.empty() || base.back() != '/') base += '/';
+  for (std::string* path : {&options.replay, &options.record, &options.trace, &options.frames})
+    if (!path->empty() && path->front() != '/') *path = base + *path;
 }
 
 }  // namespace pakumo

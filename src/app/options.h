@@ -22,6 +22,7 @@ struct Options {
   std::string trace;
   std::string frames;
   std::string frame_ticks;
+  std::string data_dir;  // the game's own folder (score, tunes, screenshots); empty: here
 };
 
 struct OptionsResult {
@@ -31,6 +32,12 @@ struct OptionsResult {
 };
 
 OptionsResult ParseOptions(const std::vector<std::string>& args);
+
+// The files the command line names (the replay, the recording, the trace,
+// the frames folder) as absolute paths, a relative one taken in `folder`:
+// so they keep meaning what the player typed once the game has gone into
+// its own folder.
+void ResolvePaths(Options& options, const std::string& folder);
 
 extern const char* const HelpText;
 

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/small_font.h"
+#include "engine/surface.h"
+
 namespace pakumo {
 
 void InputLatch::Hold(InputSource source, InputStates held) {
@@ -62,7 +65,7 @@ void PlayerLoop::SetFocused(bool focused) {
 void PlayerLoop::StandStillOrGo() {
   latch_.set_active(!standing_still());
   changes_.hold = true;
-  if (!volume_notice_) ShowStandingNotice();
+  if (!timed_notice_) ShowStandingNotice();
 }
 
 void PlayerLoop::ShowStandingNotice() {
@@ -70,6 +73,10 @@ void PlayerLoop::ShowStandingNotice() {
   if (standing_still()) {
     next = {
         {"paused", 3}, {"", 1}, {"P, Pause or Start: go on", 1}, {"Esc (Back on a pad): quit", 1}};
+  } else if (eat_length_ != 0 && on_title_) {
+    // Large like the title's own words, unless a long key name needs the room.
+    const int scale = static_cast<int>(eat_length_) * FontAdvance * 2 <= SurfaceWidth ? 2 : 1;
+    next = Notice({{{eat_text_.data(), eat_length_}, scale}}, NoticePlace::Bottom);
   }
   if (next == notice_) return;
   notice_ = next;
@@ -101,17 +108,38 @@ void PlayerLoop::ToggleMute() {
 
 void PlayerLoop::ShowVolume() {
   changes_.volume = true;
-  changes_.notice = true;
   if (muted_) {
-    notice_ = {{"sound off", 2}, {"M: sound on", 1}};
+    ShowForAWhile({{"sound off", 2}, {"M: sound on", 1}});
   } else {
     const int length =
         std::snprintf(volume_text_.data(), volume_text_.size(), "volume %d %%", volume_);
-    notice_ = {{{volume_text_.data(), static_cast<std::size_t>(length)}, 2},
-               {"- and =: down and up, M: off", 1}};
+    ShowForAWhile({{{volume_text_.data(), static_cast<std::size_t>(length)}, 2},
+                   {"- and =: down and up, M: off", 1}});
   }
-  volume_notice_ = true;
-  volume_from_next_ = true;
+}
+
+void PlayerLoop::SetEatKey(std::string_view name) {
+  eat_length_ = 0;
+  const bool z = name.size() == 1 && (name[0] == 'Z' || name[0] == 'z');
+  if (!name.empty() && !z) {
+    // A name too long for the line is cut short; key names are a few letters.
+    const int length =
+        std::snprintf(eat_text_.data(), eat_text_.size(), "press %.*s to start",
+                      static_cast<int>(std::min<std::size_t>(name.size(), 20)), name.data());
+    eat_length_ = static_cast<std::size_t>(std::max(length, 0));
+  }
+  if (!timed_notice_) ShowStandingNotice();
+}
+
+bool PlayerLoop::OnTitle() const { return session_.game().s.Scene == SceneTitle; }
+
+void PlayerLoop::ScreenshotSaved() { ShowForAWhile({{"screenshot saved", 2}}); }
+
+void PlayerLoop::ShowForAWhile(const Notice& notice) {
+  notice_ = notice;
+  changes_.notice = true;
+  timed_notice_ = true;
+  timed_from_next_ = true;
 }
 
 void PlayerLoop::TuneEnded() {
@@ -120,12 +148,12 @@ void PlayerLoop::TuneEnded() {
 
 bool PlayerLoop::Advance(std::uint32_t now_ms) {
   now_ms_ = now_ms;
-  if (volume_notice_) {
-    if (volume_from_next_) {
-      volume_until_ = now_ms + VolumeNoticeMs;
-      volume_from_next_ = false;
-    } else if (static_cast<std::int32_t>(now_ms - volume_until_) >= 0) {
-      volume_notice_ = false;
+  if (timed_notice_) {
+    if (timed_from_next_) {
+      timed_until_ = now_ms + VolumeNoticeMs;
+      timed_from_next_ = false;
+    } else if (static_cast<std::int32_t>(now_ms - timed_until_) >= 0) {
+      timed_notice_ = false;
       ShowStandingNotice();
     }
   }
@@ -139,14 +167,18 @@ bool PlayerLoop::Advance(std::uint32_t now_ms) {
   const InputStates input = replay_ != nullptr ? replay_->Next() : latch_.Read();
   if (writer_ != nullptr) writer_->Add(static_cast<std::uint8_t>(input & 0xFF));
   session_.Tick(input);
+  if (OnTitle() != on_title_) {
+    on_title_ = !on_title_;
+    if (!timed_notice_) ShowStandingNotice();
+  }
   return true;
 }
 
 std::uint32_t PlayerLoop::MsUntilNext(std::uint32_t now_ms) const {
   std::uint32_t wait = standing_still() ? 1000 : timer_.MsUntilDue(now_ms);
-  if (volume_notice_) {
-    if (volume_from_next_) return 0;
-    const auto left = static_cast<std::int32_t>(volume_until_ - now_ms);
+  if (timed_notice_) {
+    if (timed_from_next_) return 0;
+    const auto left = static_cast<std::int32_t>(timed_until_ - now_ms);
     wait = std::min(wait, left > 0 ? static_cast<std::uint32_t>(left) : 0u);
   }
   return wait;

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "app/notice.h"
 #include "app/session.h"
@@ -73,7 +74,7 @@ struct LoopChanges {
 
 class PlayerLoop {
  public:
-  // How long a volume notice shows.
+  // How long a volume or screenshot notice shows.
   static constexpr std::uint32_t VolumeNoticeMs = 1200;
   static constexpr int VolumeStep = 10;
 
@@ -108,6 +109,12 @@ class PlayerLoop {
   void Close();                    // the window or page closes
   void StepVolume(int direction);  // +1 or -1: a step up or down
   void ToggleMute();
+  // The frontend saved a screenshot: a notice says so for a moment.
+  void ScreenshotSaved();
+  // The key that eats (and so starts the game), by the name the player
+  // knows it by. Unless it is Z, which the title itself names, the title
+  // gets a notice at its foot naming it. Empty: no notice.
+  void SetEatKey(std::string_view name);
   void TuneEnded();
 
   // Runs the tick when one is due at now_ms (never more than one, never to
@@ -135,9 +142,12 @@ class PlayerLoop {
  private:
   void StandStillOrGo();
   void ShowVolume();
+  // Shows a notice for VolumeNoticeMs, counted from the next Advance.
+  void ShowForAWhile(const Notice& notice);
   // The notice that stays while no other shows: the pause notice while
-  // standing still, else none.
+  // standing still, the eat key's on the title, else none.
   void ShowStandingNotice();
+  bool OnTitle() const;
 
   FrameTimer timer_;
   Session session_;
@@ -152,9 +162,12 @@ class PlayerLoop {
   bool muted_;
   Notice notice_;
   std::array<char, 24> volume_text_{};
-  bool volume_notice_ = false;      // the volume notice is up
-  bool volume_from_next_ = false;   // its time starts at the next Advance
-  std::uint32_t volume_until_ = 0;  // when it goes
+  std::array<char, 48> eat_text_{};
+  std::size_t eat_length_ = 0;     // 0: no eat key notice
+  bool on_title_ = false;          // as the last tick left the scene
+  bool timed_notice_ = false;      // a volume or screenshot notice is up
+  bool timed_from_next_ = false;   // its time starts at the next Advance
+  std::uint32_t timed_until_ = 0;  // when it goes
   LoopChanges changes_;
 };
 

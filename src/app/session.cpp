@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/bad_score_copy.h"
 #include "app/file_errors.h"
 #include "app/score_file.h"
 #include "engine/files.h"
@@ -30,6 +31,7 @@ void Session::Start() {
   const std::string score_path = InCurrentDirectory(ScoreFileName);
   const ScoreRead read = ReadScoreFile(score_path);
   s.HighScore = read.value;
+  score_unreadable_ = read.error == file_error::NotANumber;
   if (read.error != 0) {
     // Start-up ends here: the title stays the platform's and the cursor shows.
     port_.ShowError(FileErrorMessage(read.error, score_path, read.reason));
@@ -54,7 +56,15 @@ void Session::Close() {
       port_.ShowError(
           FileErrorMessage(deleted.error, InCurrentDirectory(FpsSwitchFileName), deleted.reason));
   }
+  if (!keeps_score_) return;
   const std::string score_path = InCurrentDirectory(ScoreFileName);
+  if (score_unreadable_) {
+    // What the file held may be worth mending by hand: it is kept first.
+    const BadScoreCopy copy = KeepBadScoreFile(score_path);
+    std::fprintf(stderr, "%s\n", copy.line.c_str());
+    if (!copy.kept) return;
+    score_unreadable_ = false;
+  }
   const FileResult written = WriteScoreFile(score_path, game_.s.HighScore);
   if (written.error != 0)
     port_.ShowError(FileErrorMessage(written.error, score_path, written.reason));

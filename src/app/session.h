@@ -31,8 +31,12 @@ class Session {
   // The Escape key: closes the session (once).
   void Escape();
   // Hides the window, removes the frame-rate switch file and writes the best
-  // score. Set once; the loop then ends.
+  // score (unless told not to keep it). Set once; the loop then ends.
   void Close();
+  // Whether Close writes the best score: a game watched in the window is
+  // someone else's, and never becomes the player's best score. Yes unless set.
+  void set_keeps_score(bool keeps) { keeps_score_ = keeps; }
+  bool keeps_score() const { return keeps_score_; }
   bool closed() const { return closed_; }
   // One tick with this input; the surface is then ready to show.
   void Tick(InputStates input);
@@ -52,6 +56,9 @@ class Session {
   Game game_;
   TunePlayer tunes_;
   bool closed_ = false;
+  bool keeps_score_ = true;
+  // The score file held no number: a copy is kept before it is saved over.
+  bool score_unreadable_ = false;
 };
 
 }  // namespace pakumo

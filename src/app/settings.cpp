@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,51 @@ bool MakeFolders(const std::string& folder) {
   return true;
 }
 
+bool SameKeyName(std::string_view a, std::string_view b) {
+  // Key names are ASCII, and SDL reads them without regard to case.
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// One warning for each key bound to more than one input (a default key of
+// an input the file left alone counts too), on the last line that bound it:
+// the key then does all of them, which is seldom what was meant.
+void WarnOfSharedKeys(const KeyNames& keys, const std::string& where,
+                      std::vector<std::string>& warnings) {
+  for (int bit = 0; bit < InputStateCount; ++bit) {
+    const std::vector<KeyName>& own = keys[static_cast<std::size_t>(bit)];
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      const KeyName& key = own[i];
+      // Told once, at the key's first place in input order.
+      bool told = false;
+      for (std::size_t j = 0; j < i; ++j) told = told || SameKeyName(own[j].name, key.name);
+      for (int before = 0; before < bit && !told; ++before)
+        for (const KeyName& other : keys[static_cast<std::size_t>(before)])
+          told = told || SameKeyName(other.name, key.name);
+      if (told) continue;
+      std::vector<std::string_view> inputs{InputName(bit)};
+      int line = key.line;
+      for (int after = bit + 1; after < InputStateCount; ++after) {
+        for (const KeyName& other : keys[static_cast<std::size_t>(after)]) {
+          if (!SameKeyName(other.name, key.name)) continue;
+          inputs.push_back(InputName(after));
+          line = std::max(line, other.line);
+          break;
+        }
+      }
+      if (inputs.size() < 2) continue;
+      std::string named(inputs[0]);
+      for (std::size_t k = 1; k < inputs.size(); ++k)
+        named += std::string(k + 1 == inputs.size() ? " and " : ", ") + std::string(inputs[k]);
+      warnings.push_back(where + std::to_string(line) + ": key " + Quoted(key.name, MaxShown) +
+                         " is bound to " + named + "; it does " +
+                         (inputs.size() == 2 ? "both" : "all of them"));
+    }
+  }
+}
+
 }  // namespace
 
 KeyNames DefaultKeyNames() {
@@ -142,6 +188,15 @@ SettingsRead ParseSettingsText(std::string_view text, const std::string& file_na
   };
   // The first good key line of an input replaces its default keys.
   std::array<bool, InputStateCount> rebound{};
+  // The line that last set each of the four plain settings, to name both
+  // lines of one given twice.
+  std::array<int, 4> set_on{};
+  auto set_again = [&](std::size_t which, std::string_view name) {
+    if (set_on[which] != 0)
+      warn(std::string(name) + " is set again; line " + std::to_string(set_on[which]) +
+           " set it too, and this line wins");
+    set_on[which] = line_number;
+  };
 
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -186,15 +241,23 @@ SettingsRead ParseSettingsText(std::string_view text, const std::string& file_na
     if (name == "fullscreen") {
       if (!ParseYesNo(value, settings.fullscreen))
         warn("bad fullscreen " + Quoted(value, MaxShown) + " (yes or no)");
+      else
+        set_again(0, name);
     } else if (name == "mute") {
       if (!ParseYesNo(value, settings.muted))
         warn("bad mute " + Quoted(value, MaxShown) + " (yes or no)");
+      else
+        set_again(1, name);
     } else if (name == "scale") {
       if (!ParseScale(value, settings.scale))
         warn("bad scale " + Quoted(value, MaxShown) + " (1 to 8, or 0 for the largest that fits)");
+      else
+        set_again(2, name);
     } else if (name == "volume") {
       if (!ParseVolume(value, settings.volume))
         warn("bad volume " + Quoted(value, MaxShown) + " (0 to 100)");
+      else
+        set_again(3, name);
     } else if (name.substr(0, KeyPrefix.size()) == KeyPrefix) {
       const std::string_view input = name.substr(KeyPrefix.size());
       const int bit = InputBit(input);
@@ -226,6 +289,7 @@ SettingsRead ParseSettingsText(std::string_view text, const std::string& file_na
       warn("unknown setting " + Quoted(name, MaxShown));
     }
   }
+  WarnOfSharedKeys(settings.keys, where, read.warnings);
   return read;
 }
 

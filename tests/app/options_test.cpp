@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,8 +13,11 @@
 namespace pakumo {
 namespace {
 
+using testing::Quote;
+using testing::ReadAll;
 using testing::RunResult;
 using testing::Shell;
+using testing::WriteAll;
 
 // What a good command line must come out as; fields left at their defaults
 // are checked to stay at the defaults.
@@ -29,6 +33,7 @@ struct Expect {
   std::string trace;
   std::string frames;
   std::string frame_ticks;
+  std::string data_dir;
   bool help = false;
   bool version = false;
 
@@ -45,6 +50,7 @@ struct Expect {
   Expect& Trace(const char* file) { return trace = file, *this; }
   Expect& Frames(const char* folder) { return frames = folder, *this; }
   Expect& FrameTicks(const char* list) { return frame_ticks = list, *this; }
+  Expect& DataDir(const char* folder) { return data_dir = folder, *this; }
   Expect& Help() { return help = true, *this; }
   Expect& Version() { return version = true, *this; }
 };
@@ -80,6 +86,7 @@ TEST_P(GoodCommandLine, ParsesToTheseOptions) {
   EXPECT_EQ(o.trace, e.trace);
   EXPECT_EQ(o.frames, e.frames);
   EXPECT_EQ(o.frame_ticks, e.frame_ticks);
+  EXPECT_EQ(o.data_dir, e.data_dir);
   EXPECT_EQ(o.help, e.help);
   EXPECT_EQ(o.version, e.version);
 }
@@ -125,6 +132,11 @@ const GoodCase GoodCases[] = {
      {"--headless", "--replay", "r.txt", "--trace", "t.jsonl", "--frames", "f", "--frame-ticks",
       "1,70,100-120"},
      Expect().Headless().Replay("r.txt").Trace("t.jsonl").Frames("f").FrameTicks("1,70,100-120")},
+    // The launcher names the game's folder first; one the player gives later wins.
+    {"DataDirBeforeAReplay",
+     {"--data-dir", "/home/you/.local/share/pakumo", "--replay", "r.txt"},
+     Expect().DataDir("/home/you/.local/share/pakumo").Replay("r.txt")},
+    {"DataDirGivenTwice", {"--data-dir", "a", "--data-dir", "b"}, Expect().DataDir("b")},
     // --help and --version answer whatever else the line holds.
     {"Help", {"--help"}, Expect().Help()},
     {"ShortHelp", {"-h"}, Expect().Help()},
@@ -175,18 +187,47 @@ const BadCase BadCases[] = {
     {"FramesWithoutHeadless", {"--frames", "f"}, "--headless"},
     {"FrameTicksWithoutFrames", {"--headless", "--replay", "r", "--frame-ticks", "1"}, "--frames"},
     {"HeadlessRecord", {"--headless", "--replay", "r", "--record", "x"}, "--record"},
+    {"DataDirWithoutFolder", {"--data-dir"}, "--data-dir"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, ::testing::ValuesIn(BadCases), CaseName<BadCase>);
 
 TEST(OptionsHelp, ListsEveryOptionOnItsOwnLine) {
   const std::string help = HelpText;
-  for (const char* option :
-       {"--fullscreen", "--window", "--scale", "--nosound", "--nomusic", "--nosfx", "--record",
-        "--replay", "--headless", "--trace", "--frames", "--frame-ticks", "--help", "--version"}) {
+  for (const char* option : {"--fullscreen", "--window", "--scale", "--nosound", "--nomusic",
+                             "--nosfx", "--record", "--replay", "--headless", "--trace", "--frames",
+                             "--frame-ticks", "--data-dir", "--help", "--version"}) {
     const std::string line_start = std::string("\n  ") + option + " ";
     EXPECT_NE(help.find(line_start), std::string::npos) << option;
   }
+}
+
+// The files the player names keep meaning what was typed once the game has
+// gone into its own folder; the game's folder itself and the other options
+// are left as they are.
+TEST(ResolvePaths, TakesRelativeFileNamesInTheFolderTheCommandRanIn) {
+  Options o;
+  o.replay = "my game.txt";
+  o.record = "../up/rec.txt";
+  o.trace = "/tmp/t.jsonl";
+  o.frames = "frames";
+  o.frame_ticks = "1-3";
+  o.data_dir = "play";
+  ResolvePaths(o, "/home/you/Desktop");
+  EXPECT_EQ(o.replay, "/home/you/Desktop/my game.txt");
+  EXPECT_EQ(o.record, "/home/you/Desktop/../up/rec.txt");
+  EXPECT_EQ(o.trace, "/tmp/t.jsonl");
+  EXPECT_EQ(o.frames, "/home/you/Desktop/frames");
+  EXPECT_EQ(o.frame_ticks, "1-3");
+  EXPECT_EQ(o.data_dir, "play");
+
+  Options at_root;
+  at_root.replay = "r.txt";
+  ResolvePaths(at_root, "/");
+  EXPECT_EQ(at_root.replay, "/r.txt");
+  Options none;
+  ResolvePaths(none, "/home/you");
+  EXPECT_EQ(none.replay, "") << "an option not given stays not given";
 }
 
 // The program itself, for what main adds: the exit status, and that
@@ -210,6 +251,34 @@ TEST(ProgramCommandLine, VersionHelpAndUnknownOptions) {
     EXPECT_EQ(r.out.rfind("pakumo: ", 0), 0u) << r.out;
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
   }
+}
+
+// --data-dir: the game's own files go to its folder, while the files the
+// command line names are taken where the command was run; a folder that
+// can't be entered is one line and status 1, before anything is read.
+TEST(ProgramCommandLine, TheGamesFolderAndThePlayersFilesAreEachWhereTheyBelong) {
+  namespace fs = std::filesystem;
+  testing::ScratchFolder scratch("pakumo-data-dir");
+  const fs::path here = scratch.path() / "desktop";
+  const fs::path game = scratch.path() / "game folder";
+  fs::create_directories(here);
+  fs::create_directories(game / "data");
+  WriteAll(game / "data" / "ranking.pkm", "0\r\n");
+  WriteAll(here / "r.txt", "pakumo-replay 1\n3 00\n");
+  const std::string in_here = "cd " + Quote(here.string()) + " && ";
+
+  RunResult r = Shell(in_here + Quote(PAKUMO_BINARY) + " --data-dir " + Quote(game.string()) +
+                      " --headless --replay r.txt --trace t.jsonl --frames f --frame-ticks 2");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::is_regular_file(here / "t.jsonl"));
+  EXPECT_TRUE(fs::is_regular_file(here / "f" / "tick-000002.png"));
+  EXPECT_FALSE(fs::exists(game / "t.jsonl"));
+  EXPECT_EQ(ReadAll(game / "data" / "ranking.pkm"), "0\r\n") << "written in the game's folder";
+  EXPECT_FALSE(fs::exists(here / "data")) << r.out;
+
+  r = Shell(in_here + Quote(PAKUMO_BINARY) + " --data-dir nowhere --headless --replay r.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "pakumo: can't go into the game's folder nowhere (No such file or directory)\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/image_list.h"
 #include "engine/input_states.h"
 #include "engine/replay_file.h"
+#include "game/core/game_state.h"
 #include "support/recording_port.h"
 #include "support/scratch.h"
 
@@ -233,6 +234,71 @@ TEST_F(PlayerLoopTest, TheVolumeNoticeShowsFor1200MsThenGivesWayToThePauseNotice
   // Going on while no other notice shows takes the pause notice away.
   loop_.TogglePause();
   EXPECT_TRUE(loop_.notice().empty());
+}
+
+// A saved screenshot is told for as long as a volume step, over the game
+// going on, and the notice that stood before comes back.
+TEST_F(PlayerLoopTest, TheScreenshotNoticeShowsFor1200MsWhileTheGameGoesOn) {
+  loop_.ScreenshotSaved();
+  EXPECT_TRUE(loop_.TakeChanges().notice);
+  EXPECT_EQ(Lines(loop_.notice()), (std::vector<std::string>{"screenshot saved"}));
+  EXPECT_NE(TickAt(0), -1) << "the game goes on under it";
+  EXPECT_NE(TickAt(1150), -1);
+  EXPECT_FALSE(loop_.TakeChanges().notice);
+  EXPECT_NE(TickAt(1200), -1);
+  EXPECT_TRUE(loop_.TakeChanges().notice);
+  EXPECT_TRUE(loop_.notice().empty());
+
+  // Paused, the pause notice comes back after it.
+  loop_.TogglePause();
+  loop_.ScreenshotSaved();
+  EXPECT_EQ(Lines(loop_.notice()), (std::vector<std::string>{"screenshot saved"}));
+  loop_.Advance(T0 + 2000);
+  loop_.Advance(T0 + 3200);
+  EXPECT_EQ(Lines(loop_.notice()), PauseNotice);
+}
+
+// The title asks for Z. With eating bound elsewhere, a notice at the foot
+// of the picture names the key while the title shows, gives way to the pause
+// notice and comes back after it, and goes once the game starts.
+TEST_F(PlayerLoopTest, TheEatKeyIsNamedOnTheTitleWhenItIsNotZ) {
+  loop_.SetEatKey("Left Shift");
+  std::uint32_t ms = 0;
+  for (; ms < 10000 && loop_.session().game().s.Scene != SceneTitle; ms += 50) TickAt(ms);
+  ASSERT_EQ(loop_.session().game().s.Scene, SceneTitle);
+  EXPECT_TRUE(loop_.TakeChanges().notice);
+  EXPECT_EQ(Lines(loop_.notice()), (std::vector<std::string>{"press Left Shift to start"}));
+  EXPECT_EQ(loop_.notice().place(), NoticePlace::Bottom);
+  EXPECT_EQ(loop_.notice().lines()[0].scale, 2);
+
+  loop_.TogglePause();
+  EXPECT_EQ(Lines(loop_.notice()), PauseNotice);
+  EXPECT_EQ(loop_.notice().place(), NoticePlace::Middle);
+  loop_.TogglePause();
+  EXPECT_EQ(Lines(loop_.notice()), (std::vector<std::string>{"press Left Shift to start"}));
+
+  // The game itself reads its eat input, whatever key the frontend gives it.
+  loop_.Hold(InputSource::Keyboard, InputButton1);
+  for (int i = 0; i < 5; ++i) TickAt(ms += 50);
+  EXPECT_NE(loop_.session().game().s.Scene, SceneTitle);
+  EXPECT_TRUE(loop_.notice().empty());
+}
+
+TEST_F(PlayerLoopTest, ZOrNoKeyNamesNothingAndALongNameFitsTheLine) {
+  for (std::uint32_t ms = 0; ms < 10000 && loop_.session().game().s.Scene != SceneTitle; ms += 50)
+    TickAt(ms);
+  ASSERT_EQ(loop_.session().game().s.Scene, SceneTitle);
+  for (const char* name : {"Z", "z", ""}) {
+    loop_.SetEatKey("C");
+    EXPECT_FALSE(loop_.notice().empty());
+    loop_.SetEatKey(name);
+    EXPECT_TRUE(loop_.notice().empty()) << name;
+  }
+  loop_.SetEatKey("AudioRewind on the keypad or elsewhere");
+  ASSERT_EQ(loop_.notice().lines().size(), 1u);
+  const NoticeLine& line = loop_.notice().lines()[0];
+  EXPECT_EQ(line.scale, 1);
+  EXPECT_LE(line.text.size() * 8, 400u) << line.text;
 }
 
 TEST_F(PlayerLoopTest, StartsWithTheSettingsVolumeAndMute) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -70,6 +71,20 @@ TEST_F(SessionTest, FirstRunWithoutScoreFileShowsTheErrorAndStillSavesAtClose) {
   EXPECT_EQ(ReadAll("data/ranking.pkm"), "4321\r\n");
 }
 
+// A game watched rather than played: the score file is read as at any
+// start, and left as it was at close whatever the game scored.
+TEST_F(SessionTest, ASessionThatKeepsNoScoreReadsTheFileAndNeverWritesIt) {
+  Write("data/ranking.pkm", "500\r\n");
+  Session session = MakeSession();
+  session.set_keeps_score(false);
+  session.Start();
+  EXPECT_EQ(session.game().s.HighScore, 500);
+  session.game().s.HighScore = 128604989;
+  session.Escape();
+  EXPECT_TRUE(session.closed());
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), "500\r\n");
+}
+
 TEST_F(SessionTest, GoodScoreFileSetsTitleAndHidesCursor) {
   Write("data/ranking.pkm", "  12345  \r\n");
   Session session = MakeSession();
@@ -87,6 +102,76 @@ TEST_F(SessionTest, NotANumberEndsStartUpWithBestScoreZero) {
                                        Here("data/ranking.pkm") + " (found \"lots\")"}));
   EXPECT_EQ(session.game().s.HighScore, 0);
 }
+
+// A score file that held no number is copied beside it before the first
+// save goes over it: at most one copy, as that file was, and one line says
+// so. A copy that can't be made leaves the file as it was.
+struct BadCopyCase {
+  const char* name;
+  const char* score;  // the score file at start
+  const char* copy;   // ranking.pkm.bad before; nullptr: none, "/": a folder
+  bool watched;       // the session keeps no score
+  const char* saved;  // the score file after close
+  const char* kept;   // ranking.pkm.bad after; nullptr: none
+  const char* line;   // the start of what standard error got; "" for nothing
+};
+
+void PrintTo(const BadCopyCase& c, std::ostream* os) { *os << c.name; }
+
+class BadScoreCopyTest : public SessionTest, public ::testing::WithParamInterface<BadCopyCase> {};
+
+TEST_P(BadScoreCopyTest, KeepsWhatTheFileHeldBeforeSavingOverIt) {
+  const BadCopyCase& c = GetParam();
+  Write("data/ranking.pkm", c.score);
+  if (c.copy != nullptr && std::string(c.copy) == "/") {
+    fs::create_directory("data/ranking.pkm.bad");
+  } else if (c.copy != nullptr) {
+    Write("data/ranking.pkm.bad", c.copy);
+  }
+  Session session = MakeSession();
+  session.set_keeps_score(!c.watched);
+  session.Start();
+  session.game().s.HighScore = 300;
+  ::testing::internal::CaptureStderr();
+  session.Escape();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), c.saved);
+  if (c.kept == nullptr) {
+    EXPECT_FALSE(fs::is_regular_file("data/ranking.pkm.bad"));
+  } else {
+    EXPECT_EQ(ReadAll("data/ranking.pkm.bad"), c.kept);
+  }
+  EXPECT_EQ(err.rfind(c.line, 0), 0u) << err;
+  EXPECT_EQ(err.empty() ? 0 : std::count(err.begin(), err.end(), '\n'), *c.line == '\0' ? 0 : 1)
+      << err;
+  std::vector<std::string> left;  // nothing else is left in the folder
+  for (const auto& entry : fs::directory_iterator("data"))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, c.kept != nullptr || c.copy != nullptr ? (Lines{"ranking.pkm", "ranking.pkm.bad"})
+                                                         : (Lines{"ranking.pkm"}));
+}
+
+constexpr const char* KeptLine = "pakumo: the unreadable score file is kept as ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadScoreCopyTest,
+    ::testing::Values(
+        BadCopyCase{"Garbage", "lots of fruit\r\n", nullptr, false, "300\r\n", "lots of fruit\r\n",
+                    KeptLine},
+        BadCopyCase{"FlippedDigit", "12a45\r\n", nullptr, false, "300\r\n", "12a45\r\n", KeptLine},
+        BadCopyCase{"SameCopyAlreadyThere", "12a45\r\n", "12a45\r\n", false, "300\r\n", "12a45\r\n",
+                    KeptLine},
+        BadCopyCase{"AnEarlierBadFilesCopy", "12a45\r\n", "older\r\n", false, "300\r\n",
+                    "12a45\r\n", KeptLine},
+        BadCopyCase{"AGoodFileIsNotCopied", "100\r\n", nullptr, false, "300\r\n", nullptr, ""},
+        BadCopyCase{"AGoodFileLeavesAnOldCopyAlone", "100\r\n", "older\r\n", false, "300\r\n",
+                    "older\r\n", ""},
+        BadCopyCase{"WatchedNothingIsSavedSoNothingCopied", "12a45\r\n", nullptr, true, "12a45\r\n",
+                    nullptr, ""},
+        BadCopyCase{"NoCopyNoSave", "12a45\r\n", "/", false, "12a45\r\n", nullptr,
+                    "pakumo: can't keep a copy of the unreadable score file "}),
+    [](const ::testing::TestParamInfo<BadCopyCase>& p) { return std::string(p.param.name); });
 
 TEST_F(SessionTest, MissingDataFolderIsPathNotFoundBothWays) {
   fs::remove_all("data");

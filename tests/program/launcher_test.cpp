@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/session.h"
+#include "program/xvfb.h"
 #include "support/scratch.h"
 
 namespace pakumo {
@@ -44,6 +45,12 @@ class Launcher : public ::testing::Test {
 
   std::string Home() const { return (root_ / "home dir").string(); }
 
+  // What the stand-in game prints when started in `folder` as its game's
+  // folder, from the test's own current directory, with no other argument.
+  static std::string Started(const fs::path& folder) {
+    return fs::current_path().string() + "\n[--data-dir]\n[" + folder.string() + "]\n";
+  }
+
   testing::ScratchFolder scratch_{"pakumo launcher"};
   const fs::path root_ = scratch_.path();
 };
@@ -53,10 +60,16 @@ TEST_F(Launcher, FirstRunMakesThePlayersFolderAndLaterRunsKeepIt) {
   const std::string env = "env -u XDG_DATA_HOME HOME=" + Quote(Home()) + " ";
   const fs::path folder = root_ / "home dir" / ".local" / "share" / "pakumo";
 
-  RunResult r = Shell(env + Quote(launcher.string()) + " --window 'two words' '*' '$HOME'");
+  const fs::path desktop = root_ / "desk top";
+  fs::create_directories(desktop);
+  RunResult r = Shell("cd " + Quote(desktop.string()) + " && " + env + Quote(launcher.string()) +
+                      " --window 'two words' '*' '$HOME'");
   ASSERT_EQ(r.status, 0) << r.out;
-  // The game runs in the player's folder and gets every argument untouched.
-  EXPECT_EQ(r.out, folder.string() + "\n[--window]\n[two words]\n[*]\n[$HOME]\n");
+  // The game stays where the player ran the launcher, so the names typed
+  // mean what they say; it is told its own folder, then gets every argument
+  // untouched.
+  EXPECT_EQ(r.out, desktop.string() + "\n[--data-dir]\n[" + folder.string() +
+                       "]\n[--window]\n[two words]\n[*]\n[$HOME]\n");
   EXPECT_EQ(ReadAll(folder / "data" / "ranking.pkm"), "0\r\n");
   for (const char* tune : {"pakumo_title.mid", "pakumo_game.mid"})
     EXPECT_EQ(ReadAll(folder / tune), ReadAll(Tunes / tune)) << tune;
@@ -111,7 +124,7 @@ TEST_P(LauncherTunes, LinksTheInstalledTuneUnlessThePlayerPutOneThere) {
 
   r = Shell(env + Quote(launcher.string()));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, folder.string() + "\n") << "one line, the game's folder, and no complaint";
+  EXPECT_EQ(r.out, Started(folder)) << "the game's folder, and no complaint";
   if (GetParam().linked) {
     ASSERT_TRUE(fs::is_symlink(tune));
     EXPECT_EQ(fs::read_symlink(tune), installed);
@@ -226,7 +239,7 @@ TEST_P(LauncherDataHome, PicksTheFolder) {
   const RunResult r = Shell(env + Quote(launcher.string()));
   ASSERT_EQ(r.status, 0) << r.out;
   const fs::path folder = root_ / GetParam().expected;
-  EXPECT_EQ(r.out, folder.string() + "\n");
+  EXPECT_EQ(r.out, Started(folder));
   EXPECT_TRUE(fs::is_regular_file(folder / "data" / "ranking.pkm"));
 }
 
@@ -246,6 +259,34 @@ TEST_F(Launcher, AFolderThatCantBeMadeIsOneLineAndNoGame) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find("pakumo: can't make the folder"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("["), std::string::npos) << "the game must not start: " << r.out;
+}
+
+// A headless replay runs in a scratch folder of its own under TMPDIR, which
+// is gone afterwards, whatever the game's exit status; the player's folder
+// is neither made nor touched.
+TEST_F(Launcher, AHeadlessReplayRunsInAScratchFolderRemovedAfterwards) {
+  const fs::path launcher = FakeInstall();
+  const fs::path tmp = root_ / "tmp dir";
+  fs::create_directories(tmp);
+  const std::string env =
+      "env -u XDG_DATA_HOME HOME=" + Quote(Home()) + " TMPDIR=" + Quote(tmp.string()) + " ";
+  for (const char* exit_with : {"", "; exit 2"}) {
+    // The stand-in game also tells what its folder holds, and may fail.
+    const fs::path game = launcher.parent_path().parent_path() / "libexec" / "pakumo" / "pakumo";
+    WriteAll(game,
+             "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
+             "od -An -c \"$2/data/ranking.pkm\"" +
+                 std::string(exit_with) + "\n");
+    const RunResult r = Shell(env + Quote(launcher.string()) + " --headless --replay r.txt");
+    EXPECT_EQ(r.status, *exit_with == '\0' ? 0 : 2) << r.out;
+    const std::string head = "[--data-dir]\n[" + (tmp / "pakumo-replay.").string();
+    ASSERT_EQ(r.out.substr(0, head.size()), head) << r.out;
+    EXPECT_NE(r.out.find("]\n[--headless]\n[--replay]\n[r.txt]\n   0  \\r  \\n\n"),
+              std::string::npos)
+        << "a score file holding 0, and the arguments as given: " << r.out;
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the scratch folder is left behind";
+    EXPECT_FALSE(fs::exists(root_ / "home dir" / ".local")) << "the player's folder was made";
+  }
 }
 
 // The real install rules: everything lands in its standard place and the
@@ -277,6 +318,66 @@ TEST_F(Launcher, CmakeInstallPutsEverythingInPlace) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, std::string(Caption) + "\n");
   EXPECT_EQ(ReadAll(root_ / "home dir/.local/share/pakumo/data/ranking.pkm"), "0\r\n");
+}
+
+// The installed game through its launcher, run from a folder of the
+// player's: the names typed are taken there, and neither a headless replay
+// nor one watched in the window changes the player's best score.
+class InstalledLauncher : public Launcher {
+ protected:
+  void SetUp() override {
+    Launcher::SetUp();
+    const RunResult r = Shell("cmake --install " + Quote(BuildDir.string()) +
+                              " --component Unspecified --prefix " + Quote(prefix_.string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    fs::create_directories(folder_ / "data");
+    // A score as a player's hand might have written it: any save rewrites it.
+    WriteAll(folder_ / "data" / "ranking.pkm", " 4321\n");
+    fs::create_directories(desktop_);
+    fs::create_directories(tmp_);
+    fs::copy_file(fs::path(PAKUMO_SOURCE_DIR) / "tests" / "replays" / "gameover.txt",
+                  desktop_ / "my game.txt");
+  }
+  // Runs the launcher with these arguments from the player's desktop.
+  std::string Command(const std::string& args) const {
+    return "cd " + Quote(desktop_.string()) + " && env -u XDG_DATA_HOME HOME=" + Quote(Home()) +
+           " TMPDIR=" + Quote(tmp_.string()) +
+           " XDG_CONFIG_HOME=" + Quote((root_ / "config").string()) + " " +
+           Quote((prefix_ / "bin/pakumo").string()) + " " + args;
+  }
+
+  const fs::path prefix_ = root_ / "usr local";
+  const fs::path folder_ = root_ / "home dir" / ".local" / "share" / "pakumo";
+  const fs::path desktop_ = root_ / "home dir" / "Desktop";
+  const fs::path tmp_ = root_ / "tmp";
+};
+
+TEST_F(InstalledLauncher, AHeadlessReplayFromTheDesktopWritesThereAndLeavesTheScore) {
+  RunResult r = Shell(Command("--headless --replay 'my game.txt' --trace t.jsonl"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "") << "a score file was ready in the scratch folder";
+  EXPECT_TRUE(fs::is_regular_file(desktop_ / "t.jsonl"));
+  EXPECT_EQ(ReadAll(folder_ / "data" / "ranking.pkm"), " 4321\n");
+  EXPECT_TRUE(fs::is_empty(tmp_));
+
+  r = Shell(Command("--headless --replay lost.txt"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find((desktop_ / "lost.txt").string()), std::string::npos)
+      << "the message names the file where the player looked: " << r.out;
+  EXPECT_TRUE(fs::is_empty(tmp_));
+}
+
+TEST_F(InstalledLauncher, AReplayWatchedInTheWindowRecordsOnTheDesktopAndLeavesTheScore) {
+  const std::string missing = window_test::MissingXTools();
+  if (!missing.empty()) GTEST_SKIP() << "no virtual X server: " << missing;
+  // A short game: the replay's first 200 ticks.
+  WriteAll(desktop_ / "short.txt", "pakumo-replay 1\n40 00\n1 10\n159 00\n");
+  const RunResult r =
+      window_test::RunUnderXvfb("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                                Command("--window --scale 1 --replay short.txt --record rec.txt"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ReadAll(desktop_ / "rec.txt"), "pakumo-replay 1\n40 00\n1 10\n159 00\n") << r.out;
+  EXPECT_EQ(ReadAll(folder_ / "data" / "ranking.pkm"), " 4321\n") << "watching saved a score";
 }
 
 }  // namespace

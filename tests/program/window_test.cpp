@@ -42,12 +42,16 @@ TEST_F(RealWindow, ShowsTheHeadlessPicturesThroughResizeFullScreenAndScreenshot)
   ExpectShown("frames", 200, 2);
   ExpectShown("frames", 280, 2);
 
-  // One line names the screenshot, which holds one of the frames of its time.
+  // One line names the screenshot by its full path, and it holds one of the
+  // frames of its time.
   const std::string out = ReadAll(dir_ / "out.txt");
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(out, m, std::regex(R"((screenshots/pakumo-\d{8}-\d{6}-1\.png)\n)")))
+  const std::string folder = fs::canonical(dir_).string();
+  ASSERT_TRUE(
+      std::regex_match(out, m, std::regex(R"((.*)/screenshots/pakumo-\d{8}-\d{6}-1\.png\n)")))
       << out;
-  const Picture shot = LoadPng(dir_ / m[1].str());
+  EXPECT_EQ(m[1].str(), folder);
+  const Picture shot = LoadPng(out.substr(0, out.size() - 1));
   ASSERT_EQ(shot.width, 400);
   ASSERT_EQ(shot.height, 440);
   bool found = false;

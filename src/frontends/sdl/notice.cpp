@@ -12,6 +12,7 @@ constexpr std::uint32_t Band = 0xC0101828;  // dark blue-grey, three quarters op
 constexpr std::uint32_t Ink = 0xFFFFFFFF;
 constexpr int LineGap = 4;
 constexpr int BandPadding = 10;
+constexpr int BottomMargin = 24;  // a notice at the foot stands this far above it
 
 }  // namespace
 
@@ -50,7 +51,9 @@ void NoticeLayer::Show(const Notice& notice) {
   std::fill(pixels_.begin(), pixels_.end(), 0u);
   int height = 2 * BandPadding - LineGap;
   for (const NoticeLine& line : lines) height += FontBoxHeight * line.scale + LineGap;
-  const int band_top = std::max(0, (SurfaceHeight - height) / 2);
+  const int band_top =
+      std::max(0, notice.place() == NoticePlace::Bottom ? SurfaceHeight - BottomMargin - height
+                                                        : (SurfaceHeight - height) / 2);
   const int band_bottom = std::min(SurfaceHeight, band_top + height);
   std::fill(pixels_.begin() + band_top * SurfaceWidth, pixels_.begin() + band_bottom * SurfaceWidth,
             Band);

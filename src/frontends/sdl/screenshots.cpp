@@ -10,15 +10,17 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/files.h"
 #include "engine/png_file.h"
 
 namespace pakumo {
 
-void SaveScreenshot(const Surface& surface) {
+bool SaveScreenshot(const Surface& surface) {
   static int taken = 0;
   if (::mkdir("screenshots", 0777) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "pakumo: can't make the folder screenshots (%s)\n", std::strerror(errno));
-    return;
+    std::fprintf(stderr, "pakumo: can't make the folder %s (%s)\n",
+                 InCurrentDirectory("screenshots").c_str(), std::strerror(errno));
+    return false;
   }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -30,12 +32,15 @@ void SaveScreenshot(const Surface& surface) {
   do {  // never over an earlier shot
     path = "screenshots/pakumo-" + std::string(stamp) + "-" + std::to_string(++taken) + ".png";
   } while (::stat(path.c_str(), &st) == 0);
+  // Named in full: the game's folder is seldom where the player looks.
+  const std::string full = InCurrentDirectory(path);
   if (!WriteSurfacePng(surface, path)) {
-    std::fprintf(stderr, "pakumo: can't write the screenshot %s\n", path.c_str());
-    return;
+    std::fprintf(stderr, "pakumo: can't write the screenshot %s\n", full.c_str());
+    return false;
   }
-  std::printf("%s\n", path.c_str());
+  std::printf("%s\n", full.c_str());
   std::fflush(stdout);
+  return true;
 }
 
 WindowCaptures WindowCaptures::FromEnvironment() {

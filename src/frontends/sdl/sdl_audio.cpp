@@ -146,7 +146,19 @@ void SdlSounds::Play(int sound) {
   if (chunk == nullptr) return;
   Mix_Volume(voice, MIX_MAX_VOLUME);
   Mix_SetPanning(voice, 255, 255);
-  Mix_PlayChannel(voice, chunk, 0);
+  if (Mix_PlayChannel(voice, chunk, 0) >= 0 && held_) Mix_Pause(voice);
+}
+
+void SdlSounds::Hold() {
+  if (held_) return;
+  held_ = true;
+  if (ready_) Mix_Pause(-1);
+}
+
+void SdlSounds::Release() {
+  if (!held_) return;
+  held_ = false;
+  if (ready_) Mix_Resume(-1);
 }
 
 // ---- tunes ---------------------------------------------------------------

@@ -63,8 +63,16 @@ class SdlSounds {
   void Play(int sound);
   int VoiceCount(int sound) const { return voices_.VoiceCount(sound); }
 
+  // The pause screen's hold: every voice falls silent where it is, and
+  // Release lets each go on from there. A sound played while held waits for
+  // the release too. Repeating either does nothing more.
+  void Hold();
+  void Release();
+  bool held() const { return held_; }
+
  private:
   bool ready_ = false;
+  bool held_ = false;
   std::array<Mix_Chunk*, SoundCount> chunks_{};
   VoiceList voices_{SoundCount};
   int channels_ = 0;  // mixer channels allocated so far

@@ -69,6 +69,18 @@ void SdlInput::UseKeys(const KeyNames& keys, const std::string& settings_file) {
   PlaceKeys();
 }
 
+std::string SdlInput::KeyNameOf(InputStates state) const {
+  for (const BoundKey& key : keys_)
+    if (key.state == state) return SDL_GetKeyName(key.key);
+  return {};
+}
+
+bool SdlInput::Binds(SDL_Keycode keycode, InputStates state) const {
+  for (const BoundKey& key : keys_)
+    if (key.state == state && key.key == keycode) return true;
+  return false;
+}
+
 void SdlInput::PlaceKeys() {
   key_states_.fill(0);
   for (const BoundKey& key : keys_) {

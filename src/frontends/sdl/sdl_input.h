@@ -47,6 +47,12 @@ class SdlInput {
   // the player's loop latches a tap shorter than a tick.
   SdlInputEvent HandleEvent(const SDL_Event& event);
 
+  // The name of the key to press for `state`, as SDL names it ("Z",
+  // "Left Shift"): the first key bound to it; empty when none is.
+  std::string KeyNameOf(InputStates state) const;
+  // Whether `key` is one of the keys bound to `state`.
+  bool Binds(SDL_Keycode key, InputStates state) const;
+
   // The inputs the keys held now hold.
   InputStates KeysHeld() const;
   // The inputs the pad holds now.

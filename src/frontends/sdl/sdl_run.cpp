@@ -58,6 +58,11 @@ class MainLoop {
         // the sounds and tunes start first; the first tick is due at once
         loop_(port_, pictures.get(), settings, SDL_GetTicks()) {
     input_.UseKeys(settings.keys, options.settings_file);
+    // The title asks for Z; a player who moved eating elsewhere is told the key.
+    if (!input_.Binds(SDLK_z, InputButton1)) loop_.SetEatKey(input_.KeyNameOf(InputButton1));
+    // A replay in the window is watched: the score file is read as ever,
+    // but the game played is not the player's own, so it is never written.
+    if (replay != nullptr) loop_.session().set_keeps_score(false);
     loop_.Replay(replay);
     loop_.Record(writer);
   }
@@ -124,10 +129,13 @@ void MainLoop::WaitForEvents() {
 void MainLoop::Follow() {
   const LoopChanges changes = loop_.TakeChanges();
   if (changes.hold) {
+    // Every sound holds: the tune and the effects still sounding.
     if (loop_.sound_held()) {
       tunes_.Hold();
+      sounds_.Hold();
     } else {
       tunes_.Release();
+      sounds_.Release();
     }
   }
   if (changes.volume) {
@@ -195,7 +203,7 @@ void MainLoop::HandleKey(const SDL_KeyboardEvent& key) {
   if (sym == SDLK_F11 || (sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT) != 0)) {
     window_.ToggleFullscreen();
   } else if (sym == SDLK_F12) {
-    SaveScreenshot(loop_.surface());
+    if (SaveScreenshot(loop_.surface())) loop_.ScreenshotSaved();
   } else if (sym == SDLK_p || sym == SDLK_PAUSE) {
     loop_.TogglePause();
   } else if (sym == SDLK_m) {

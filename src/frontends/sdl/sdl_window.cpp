@@ -4,22 +4,44 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/session.h"
 #include "engine/png_file.h"
 #include "game/assets/assets.h"
 
 namespace pakumo {
 
-SdlWindow::SdlWindow(bool fullscreen, int scale) : fullscreen_(fullscreen) {
-  const ScreenSize screen = Screen();
-  const int screen_w = screen.width;
-  const int screen_h = screen.height;
-  if (scale <= 0) {
-    // The largest whole scale that fits the usable part of the screen.
-    SDL_Rect usable{0, 0, screen_w, screen_h};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    scale = std::max(1, std::min(usable.w / SurfaceWidth, usable.h / SurfaceHeight));
+namespace {
+
+// The part of the first display a window may take: without the panels and
+// docks, and without a window frame whose size is known (top, left, bottom,
+// right; all 0 while the window manager hasn't said).
+SDL_Rect UsableArea(int top, int left, int bottom, int right) {
+  SDL_Rect usable{0, 0, 640, 480};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
   }
-  scale_ = scale;
+  usable.x += left;
+  usable.y += top;
+  usable.w -= left + right;
+  usable.h -= top + bottom;
+  return usable;
+}
+
+}  // namespace
+
+int FittingScale(int asked, int usable_width, int usable_height) {
+  const int fits =
+      std::max(1, std::min(usable_width / SurfaceWidth, usable_height / SurfaceHeight));
+  return asked <= 0 ? fits : std::min(asked, fits);
+}
+
+SdlWindow::SdlWindow(bool fullscreen, int scale) : fullscreen_(fullscreen) {
+  // The largest whole scale that fits the usable part of the screen, unless
+  // a smaller one was asked for; a larger one would put the window's foot
+  // and title bar off the screen.
+  SDL_Rect usable = UsableArea(0, 0, 0, 0);
+  scale_ = FittingScale(scale, usable.w, usable.h);
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // Full-screen stays borderless; the window gets a frame the player can
@@ -29,6 +51,24 @@ SdlWindow::SdlWindow(bool fullscreen, int scale) : fullscreen_(fullscreen) {
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              SurfaceWidth * scale_, SurfaceHeight * scale_, flags);
   if (window_ == nullptr) return;
+  // Where the window manager has already told the frame's size, the frame
+  // must fit too.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+      top + left + bottom + right > 0) {
+    usable = UsableArea(top, left, bottom, right);
+    const int framed = FittingScale(scale_, usable.w, usable.h);
+    if (framed < scale_) {
+      scale_ = framed;
+      SDL_SetWindowSize(window_, SurfaceWidth * scale_, SurfaceHeight * scale_);
+    }
+  }
+  if (scale > scale_) {
+    std::fprintf(stderr,
+                 "pakumo: a window at scale %d (%d x %d) is larger than the screen's usable "
+                 "%d x %d; using scale %d\n",
+                 scale, SurfaceWidth * scale, SurfaceHeight * scale, usable.w, usable.h, scale_);
+  }
   SetIcon();
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -74,7 +114,15 @@ void SdlWindow::PlaceWindow(int left, int top) {
   // A larger scale grows the window around the place a 400 x 440 one would take.
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  SDL_SetWindowPosition(window_, left - (w - SurfaceWidth) / 2, top - (h - SurfaceHeight) / 2);
+  int x = left - (w - SurfaceWidth) / 2, y = top - (h - SurfaceHeight) / 2;
+  // ... but never past the usable area's edges, frame included when known.
+  int b_top = 0, b_left = 0, b_bottom = 0, b_right = 0;
+  if (SDL_GetWindowBordersSize(window_, &b_top, &b_left, &b_bottom, &b_right) != 0)
+    b_top = b_left = b_bottom = b_right = 0;
+  const SDL_Rect usable = UsableArea(b_top, b_left, b_bottom, b_right);
+  x = std::max(usable.x, std::min(x, usable.x + usable.w - w));
+  y = std::max(usable.y, std::min(y, usable.y + usable.h - h));
+  SDL_SetWindowPosition(window_, x, y);
 }
 
 void SdlWindow::SetTitle(std::string_view title) {
@@ -93,7 +141,9 @@ void SdlWindow::ShowError(std::string_view message) {
   const std::string text(message);
   // Parented to the window only while it shows, so the box stays above it.
   SDL_Window* parent = hidden_ ? nullptr : window_;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), text.c_str(), parent) != 0) {
+  // Every box has the game's caption, whether start-up got to set it on the
+  // window or stopped before.
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Caption, text.c_str(), parent) != 0) {
     std::fprintf(stderr, "pakumo: %s\n", text.c_str());
   }
 }

@@ -17,10 +17,15 @@
 
 namespace pakumo {
 
+// The window's whole scale: the one asked for (0: the largest) when the
+// usable screen area holds it, else the largest it holds, at least 1.
+int FittingScale(int asked, int usable_width, int usable_height);
+
 class SdlWindow {
  public:
   // SDL video must be up. scale 0 picks the largest whole scale that fits
-  // the screen (used only in a window). ok() is false, with SDL_GetError()
+  // the screen (used only in a window); a larger one than fits gives the
+  // largest that does, with one line on standard error. ok() is false, with SDL_GetError()
   // telling why, when the window or its renderer can't be made.
   SdlWindow(bool fullscreen, int scale);
   ~SdlWindow();

@@ -235,6 +235,30 @@ TEST_F(SdlAudio, ASoundPlayedAgainWhileItSoundsGetsAVoiceOfItsOwn) {
   EXPECT_EQ(Mix_Playing(1), 0);
 }
 
+// The pause holds the effects: a sound already sounding stops where it is
+// for as long as the hold lasts (far longer than the sound), one played
+// meanwhile waits too, and after the release both play out to their ends.
+TEST_F(SdlAudio, HeldEffectsStopWhereTheyAreAndGoOnAtTheRelease) {
+  SdlMixer mixer;
+  ASSERT_TRUE(mixer.ready());
+  SdlSounds sounds(mixer);
+  sounds.Play(SoundEat);  // a fifth of a second: voice 0
+  sounds.Hold();
+  sounds.Hold();              // twice is once
+  sounds.Play(SoundWarning);  // voice 1
+  SDL_Delay(800);
+  for (const int voice : {0, 1}) {
+    EXPECT_NE(Mix_Playing(voice), 0) << "voice " << voice << " played on through the hold";
+    EXPECT_NE(Mix_Paused(voice), 0) << "voice " << voice;
+  }
+  sounds.Release();
+  EXPECT_FALSE(sounds.held());
+  EXPECT_EQ(Mix_Paused(-1), 0) << "every voice goes on";
+  // Both end by themselves; a generous wait, not a measure of speed.
+  for (int waited = 0; waited < 5000 && Mix_Playing(-1) != 0; waited += 20) SDL_Delay(20);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
 TEST_F(SdlAudio, VoicesGrowPastTheFirstChannelsAndEveryOneSounds) {
   SdlMixer mixer;
   ASSERT_TRUE(mixer.ready());

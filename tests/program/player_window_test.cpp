@@ -1,0 +1,171 @@
+// What a new player meets in the real window: a window that fits the
+// screen, the error box's title, the eat key named on the title when it is
+// not Z, and a pause that holds every sound, heard through SDL's disk driver.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "app/session.h"
+#include "program/xvfb.h"
+
+namespace pakumo::window_test {
+namespace {
+
+fs::path SettingsFile(const fs::path& dir) { return dir / "config" / "pakumo" / "pakumo.conf"; }
+
+void WriteSettings(const fs::path& dir, const std::string& text) {
+  fs::create_directories(SettingsFile(dir).parent_path());
+  WriteAll(SettingsFile(dir), text);
+}
+
+// The virtual screen is 1280 x 1024: scale 3 (1200 x 1320) is too tall for
+// it, whether asked on the command line or kept in the settings; the window
+// opens at scale 2, wholly on the screen, with one line saying so.
+struct ScaleCase {
+  const char* name;
+  const char* settings;
+  const char* options;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
+class TooLargeScale : public RealWindow, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(TooLargeScale, GivesTheLargestThatFitsAndOneLine) {
+  WriteSettings(dir_, GetParam().settings);
+  Replay("r.txt", {{40, 0}});
+  const RunResult r = RunScript("\"$game\" " + std::string(GetParam().options) +
+                                " --replay r.txt 2>err.txt &\n"
+                                "pid=$!\n"
+                                "find_window || exit 3\n"
+                                "sleep 1; xdotool getwindowgeometry --shell \"$wid\" > geometry.txt\n"
+                                "wait $pid\n");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+  const std::string geometry = ReadAll(dir_ / "geometry.txt");
+  EXPECT_NE(geometry.find("WIDTH=800\n"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("HEIGHT=880\n"), std::string::npos) << geometry;
+  const std::size_t y_at = geometry.find("\nY=");
+  ASSERT_NE(y_at, std::string::npos) << geometry;
+  const int y = std::stoi(geometry.substr(y_at + 3));
+  EXPECT_GE(y, 0) << geometry;
+  EXPECT_LE(y + 880, 1024) << geometry;
+  EXPECT_EQ(ReadAll(dir_ / "err.txt"),
+            "pakumo: a window at scale 3 (1200 x 1320) is larger than the screen's usable "
+            "1280 x 1024; using scale 2\n");
+  EXPECT_EQ(ReadAll(SettingsFile(dir_)), GetParam().settings)
+      << "the player's own setting is kept for a larger screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TooLargeScale,
+    ::testing::Values(ScaleCase{"CommandLine", "fullscreen = yes\n", "--window --scale 3"},
+                      ScaleCase{"Settings", "fullscreen = no\nscale = 3\n", ""}),
+    [](const ::testing::TestParamInfo<ScaleCase>& p) { return std::string(p.param.name); });
+
+// A score file holding no number: the error box has the window's caption,
+// like every other, though start-up stopped before it named the window
+// (the game's window is the one with a class, the box the one without); at
+// the quit the file is copied aside, with one line, and then saved over.
+TEST_F(RealWindow, TheErrorBoxHasTheCaptionAndTheBadScoreFileIsKept) {
+  if (!HaveCommand("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (package x11-utils)";
+  WriteAll(dir_ / "data" / "ranking.pkm", "12a45\r\n");
+  const RunResult r = RunScript(
+      "\"$game\" --window --scale 1 2>err.txt &\n"
+      "pid=$!\n"
+      "box=\n"
+      "for i in $(seq 300); do\n"
+      "  xwininfo -root -tree | sed -n 's/^ *\\(0x[0-9a-f]*\\) \"\\(pakumo[^\"]*\\)\": ().*/\\1 \\2/p' \\\n"
+      "    > box.txt\n"
+      "  box=$(cut -d' ' -f1 box.txt | head -n1)\n"
+      "  [ -n \"$box\" ] && break\n"
+      "  grep -q 'Invalid numeric' err.txt && break\n"
+      "  sleep 0.1\n"
+      "done\n"
+      "if [ -n \"$box\" ]; then\n"
+      "  xdotool windowfocus --sync \"$box\"; xdotool key Return\n"
+      "fi\n"
+      "find_window || exit 4\n"
+      "sleep 1; xdotool key Escape\n"
+      "wait $pid\n");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+  EXPECT_EQ(ReadAll(dir_ / "data" / "ranking.pkm.bad"), "12a45\r\n");
+  EXPECT_EQ(ReadAll(dir_ / "data" / "ranking.pkm"), "0\r\n");
+  const std::string err = ReadAll(dir_ / "err.txt");
+  EXPECT_NE(err.find("pakumo: the unreadable score file is kept as " +
+                     (fs::canonical(dir_) / "data" / "ranking.pkm.bad").string()),
+            std::string::npos)
+      << err;
+  const std::string box = ReadAll(dir_ / "box.txt");
+  if (box.empty() && err.find("Invalid numeric") != std::string::npos)
+    GTEST_SKIP() << "SDL can't show a message box on this X server (no core fonts: xfonts-base)";
+  EXPECT_EQ(box.substr(box.find(' ') + 1), std::string(Caption) + "\n");
+}
+
+// Rows [from, to) of a picture.
+Picture Rows(const Picture& p, int from, int to) {
+  Picture part;
+  if (!p.ok() || to > p.height) return part;
+  part.width = p.width;
+  part.height = to - from;
+  part.rgb.assign(p.rgb.begin() + static_cast<std::ptrdiff_t>(from) * p.width * 3,
+                  p.rgb.begin() + static_cast<std::ptrdiff_t>(to) * p.width * 3);
+  return part;
+}
+
+// Eating bound to C: the title's own picture is left whole, and a line at
+// its foot names the key; the game under it is the headless one.
+TEST_F(RealWindow, TheTitleNamesTheEatKeyAtItsFootWhenItIsNotZ) {
+  WriteSettings(dir_, "key.eat = C\n");
+  const fs::path replay = Replay("r.txt", {{40, 0}});
+  HeadlessFrames(replay, "30", "frames");
+  fs::create_directories(dir_ / "cap");
+  const RunResult r = RunScript(
+      "PAKUMO_WINDOW_CAPTURE_TICKS=30 PAKUMO_WINDOW_CAPTURE_DIR=cap \\\n"
+      "  \"$game\" --window --scale 1 --replay r.txt 2>err.txt\n");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+  const Picture drawn = HeadlessFrame("frames", 30);
+  const Picture shown = LoadPng(dir_ / "cap" / "window-tick-000030.png");
+  ASSERT_TRUE(drawn.ok() && shown.ok());
+  EXPECT_EQ(CompareScaled(Rows(drawn, 0, 360), Rows(shown, 0, 360), 1), "")
+      << "the title's picture above the foot";
+  EXPECT_NE(CompareScaled(Rows(drawn, 380, 410), Rows(shown, 380, 410), 1), "")
+      << "no line at the foot";
+  EXPECT_EQ(ReadAll(dir_ / "err.txt"), "");
+}
+
+// Pause while the start jingle sounds: from a moment after P until the game
+// goes on, the sound written by the disk driver is silence; the jingle goes
+// on after it.
+TEST_F(RealWindow, APauseHoldsASoundThatWasPlaying) {
+  const RunResult r = RunScript(
+      "export SDL_DISKAUDIOFILE=\"$PWD/sound.raw\"\n"
+      "\"$game\" --window --scale 1 --nomusic 2>err.txt &\n"
+      "pid=$!\n"
+      "find_window || exit 3\n"
+      "sleep 1.5; xdotool key z; sleep 0.3; xdotool key p\n"
+      "sleep 0.5; stat -c %s sound.raw > from.txt\n"
+      "sleep 2; stat -c %s sound.raw > to.txt\n"
+      "xdotool key p; sleep 2; xdotool key Escape\n"
+      "wait $pid\n",
+      "disk");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+  const std::string sound = ReadAll(dir_ / "sound.raw");
+  const std::size_t from = std::stoul("0" + ReadAll(dir_ / "from.txt"));
+  const std::size_t to = std::stoul("0" + ReadAll(dir_ / "to.txt"));
+  ASSERT_GT(to, from + 10000) << "the disk driver wrote nothing while paused";
+  ASSERT_LE(to, sound.size());
+  auto silent = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      if (sound[i] != 0) return false;
+    return true;
+  };
+  EXPECT_FALSE(silent(0, from)) << "the jingle never sounded";
+  EXPECT_TRUE(silent(from, to)) << "a sound played on through the pause";
+  EXPECT_FALSE(silent(to, sound.size())) << "the jingle did not go on after the pause";
+}
+
+}  // namespace
+}  // namespace pakumo::window_test
