@@ -50,7 +50,8 @@ BadScoreCopy KeepBadScoreFile(const std::string& path) {
   const std::string bytes = ReadWhole(path, error);
   if (error != 0) return fail(error);
   int old_error = 0;
-  const bool same = RegularFileExists(copy) && ReadWhole(copy, old_error) == bytes && old_error == 0;
+  const bool same =
+      RegularFileExists(copy) && ReadWhole(copy, old_error) == bytes && old_error == 0;
   if (!same) {
     const ReplaceResult replaced = ReplaceFile(copy, bytes, 0666 & ~CurrentUmask());
     if (replaced.error != 0) return fail(replaced.error);

@@ -37,12 +37,13 @@ class TooLargeScale : public RealWindow, public ::testing::WithParamInterface<Sc
 TEST_P(TooLargeScale, GivesTheLargestThatFitsAndOneLine) {
   WriteSettings(dir_, GetParam().settings);
   Replay("r.txt", {{40, 0}});
-  const RunResult r = RunScript("\"$game\" " + std::string(GetParam().options) +
-                                " --replay r.txt 2>err.txt &\n"
-                                "pid=$!\n"
-                                "find_window || exit 3\n"
-                                "sleep 1; xdotool getwindowgeometry --shell \"$wid\" > geometry.txt\n"
-                                "wait $pid\n");
+  const RunResult r =
+      RunScript("\"$game\" " + std::string(GetParam().options) +
+                " --replay r.txt 2>err.txt &\n"
+                "pid=$!\n"
+                "find_window || exit 3\n"
+                "sleep 1; xdotool getwindowgeometry --shell \"$wid\" > geometry.txt\n"
+                "wait $pid\n");
   ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
   const std::string geometry = ReadAll(dir_ / "geometry.txt");
   EXPECT_NE(geometry.find("WIDTH=800\n"), std::string::npos) << geometry;
@@ -77,7 +78,8 @@ TEST_F(RealWindow, TheErrorBoxHasTheCaptionAndTheBadScoreFileIsKept) {
       "pid=$!\n"
       "box=\n"
       "for i in $(seq 300); do\n"
-      "  xwininfo -root -tree | sed -n 's/^ *\\(0x[0-9a-f]*\\) \"\\(pakumo[^\"]*\\)\": ().*/\\1 \\2/p' \\\n"
+      "  xwininfo -root -tree | sed -n 's/^ *\\(0x[0-9a-f]*\\) \"\\(pakumo[^\"]*\\)\": ().*/\\1 "
+      "\\2/p' \\\n"
       "    > box.txt\n"
       "  box=$(cut -d' ' -f1 box.txt | head -n1)\n"
       "  [ -n \"$box\" ] && break\n"

@@ -19,11 +19,12 @@ constexpr int Z = 0x10;  // the eat button's bit in a replay file
 // The window is switched to full-screen and back, resized, and a screenshot
 // is taken, while a replay plays: every picture that reaches the screen is
 // the headless one of its tick, at a whole scale, and none of the keys
-// changes the game. (A bare X server has no window manager to make a window
-// full-screen, so the picture is only looked at in the window.)
+// changes the game. The screenshot is taken once the last picture looked at
+// is shown, as its notice covers the picture for a while. (A bare X server has no window manager to
+// make a window full-screen, so the picture is only looked at in the window.)
 TEST_F(RealWindow, ShowsTheHeadlessPicturesThroughResizeFullScreenAndScreenshot) {
-  const fs::path replay = Replay("r.txt", {{40, 0}, {1, Z}, {259, 0}});
-  HeadlessFrames(replay, "1-300", "frames");
+  const fs::path replay = Replay("r.txt", {{40, 0}, {1, Z}, {319, 0}});
+  HeadlessFrames(replay, "1-360", "frames");
   fs::create_directories(dir_ / "cap");
   const RunResult r = RunScript(
       "PAKUMO_WINDOW_CAPTURE_TICKS=20,130,200,280 PAKUMO_WINDOW_CAPTURE_DIR=cap \\\n"
@@ -33,7 +34,8 @@ TEST_F(RealWindow, ShowsTheHeadlessPicturesThroughResizeFullScreenAndScreenshot)
       "sleep 2; xdotool key F11\n"
       "sleep 3; xdotool key alt+Return               # back to the window at scale 1\n"
       "sleep 3; xdotool windowsize \"$wid\" 900 1000   # room for scale 2, letterboxed\n"
-      "sleep 3; xdotool key F12\n"
+      "for i in $(seq 600); do [ -e cap/window-tick-000280.png ] && break; sleep 0.1; done\n"
+      "xdotool key F12\n"
       "wait $pid\n");
   ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
 
@@ -55,9 +57,9 @@ TEST_F(RealWindow, ShowsTheHeadlessPicturesThroughResizeFullScreenAndScreenshot)
   ASSERT_EQ(shot.width, 400);
   ASSERT_EQ(shot.height, 440);
   bool found = false;
-  for (long tick = 150; tick <= 300 && !found; ++tick)
+  for (long tick = 280; tick <= 360 && !found; ++tick)
     found = CompareScaled(HeadlessFrame("frames", tick), shot, 1).empty();
-  EXPECT_TRUE(found) << "the screenshot is none of ticks 150 to 300";
+  EXPECT_TRUE(found) << "the screenshot is none of ticks 280 to 360";
   EXPECT_EQ(ReadAll(dir_ / "data" / "ranking.pkm"), "0\r\n");
 }
 
