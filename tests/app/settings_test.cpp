@@ -172,7 +172,7 @@ const TextCase TextCases[] = {
      {"pakumo: pakumo.conf:2: key \"W\" is bound to up and eat; it does both"}},
     {"OneKeyForThreeInputsInAnyCase",
      "key.dash = c\nkey.up = C\nkey.dash = c\nkey.left = C\n",
-     Want().Keys(Up, {{"C", 2}}).Keys(Dash, {{"c", 1}, {"c", 3}}).Keys(Left, {{"C", 4}}),
+     Want().Keys(Up, {{"C", 2}}).Keys(Dash, {{"c", 1}}).Keys(Left, {{"C", 4}}),
      {"pakumo: pakumo.conf:4: key \"C\" is bound to up, left and dash; it does all of them"}},
     {"AKeyThatAnotherInputHasByDefault",
      "key.eat = X\n",
@@ -764,14 +764,16 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsPathTest, ::testing::ValuesIn(PathCases)
                          CaseName<PathCase>);
 
 // What the game writes, it reads back: the largest settings a file can give
-// (every input with as many keys as it takes, each of the longest name),
+// (every input with as many keys as it takes, each of the longest name and
+// its own, as a key bound to two inputs is told),
 // and a file at the size limit made of the same key over and over, are
 // written under the limit and read back as the same settings.
 TEST(SettingsText, TheLargestSettingsWriteAFileThatReadsBack) {
   std::string full;
   for (int bit = 0; bit < InputStateCount; ++bit)
     for (int key = 0; key < 16; ++key)
-      full += "key." + std::string(InputName(bit)) + "=" + std::string(38, 'K') +
+      full += "key." + std::string(InputName(bit)) + "=" + std::string(36, 'K') +
+              static_cast<char>('a' + bit / 26) + static_cast<char>('a' + bit % 26) +
               static_cast<char>('a' + key / 4) + static_cast<char>('a' + key % 4) + "\n";
   std::string repeated;
   while (repeated.size() + 8 <= 64 * 1024) repeated += "key.up=W\n";

@@ -173,7 +173,7 @@ TEST_F(Launcher, PairsStartedTogetherSayNothingFalse) {
     const RunResult r = Shell(one + "1 2>&1 & " + one + "2 2>&1 & wait");
     ASSERT_EQ(r.status, 0) << r.out;
     for (const char* out : {"out1", "out2"})
-      EXPECT_EQ(ReadAll(root_ / out), folder.string() + "\n") << "pair " << pair;
+      EXPECT_EQ(ReadAll(root_ / out), Started(folder)) << "pair " << pair;
     EXPECT_EQ(ReadAll(folder / "data" / "ranking.pkm"), "0\r\n") << "pair " << pair;
     for (const char* tune : {"pakumo_title.mid", "pakumo_game.mid"})
       EXPECT_TRUE(fs::is_symlink(folder / tune)) << "pair " << pair;
@@ -376,7 +376,8 @@ TEST_F(InstalledLauncher, AReplayWatchedInTheWindowRecordsOnTheDesktopAndLeavesT
       window_test::RunUnderXvfb("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                                 Command("--window --scale 1 --replay short.txt --record rec.txt"));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(ReadAll(desktop_ / "rec.txt"), "pakumo-replay 1\n40 00\n1 10\n159 00\n") << r.out;
+  EXPECT_EQ(ReadAll(desktop_ / "rec.txt"), "pakumo-replay 1\n40 00\n1 10\n159 00\nend 200\n")
+      << r.out;
   EXPECT_EQ(ReadAll(folder_ / "data" / "ranking.pkm"), " 4321\n") << "watching saved a score";
 }
 
