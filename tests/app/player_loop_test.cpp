@@ -145,7 +145,7 @@ TEST_P(StandingStill, RunsNoTickHoldsTheSoundAndForgetsPresses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, StandingStill, ::testing::ValuesIn(StillCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(PlayerLoopTest, PausedAndUnfocusedGoesOnOnlyWhenBothEnd) {
   loop_.TogglePause();
