@@ -181,24 +181,49 @@ TEST_P(RunningFault, TheGameRunsOnSilently) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunningFault,
-    ::testing::Values(FaultCase{"NoAudioDevice", "nonexistent", true, "pakumo: no sound output"},
-                      FaultCase{"NoTunes", "dummy", false, "pakumo_title.mid"},
-                      // Before, a font that is a pipe froze the game before its first frame.
-                      FaultCase{"SoundFontIsAPipe", "dummy", true,
-                                "font.sf2 can't be used (not a regular file)",
-                                "mkfifo font.sf2 && export SDL_SOUNDFONTS=\"$PWD/font.sf2\""},
-                      FaultCase{"SoundFontIsDevZero", "dummy", true,
-                                "sound font /dev/zero can't be used (not a regular file)",
-                                "export SDL_SOUNDFONTS=/dev/zero"},
-                      FaultCase{"TuneIsAPipe", "dummy", true,
-                                "pakumo_title.mid can't be read (not a regular file)",
-                                "rm pakumo_title.mid && mkfifo pakumo_title.mid"},
-                      FaultCase{"TuneIsAFolder", "dummy", true,
-                                "pakumo_title.mid can't be read (Is a directory)",
-                                "rm pakumo_title.mid && mkdir pakumo_title.mid"},
-                      FaultCase{"TuneOfTooManyNotes", "dummy", true,
-                                "pakumo_title.mid is damaged (more than 10000 events)",
-                                "rm pakumo_title.mid && cp many_notes.mid pakumo_title.mid"}),
+    ::testing::Values(
+        FaultCase{"NoAudioDevice", "nonexistent", true, "pakumo: no sound output"},
+        FaultCase{"NoTunes", "dummy", false, "pakumo_title.mid"},
+        // Before, a font that is a pipe froze the game before its first frame.
+        FaultCase{"SoundFontIsAPipe", "dummy", true, "font.sf2 can't be used (not a regular file)",
+                  "mkfifo font.sf2 && export SDL_SOUNDFONTS=\"$PWD/font.sf2\""},
+        FaultCase{"SoundFontIsDevZero", "dummy", true,
+                  "sound font /dev/zero can't be used (not a regular file)",
+                  "export SDL_SOUNDFONTS=/dev/zero"},
+        // A font whose opening never ends in time (held up 10 s by a
+        // preloaded stand-in for open): the game gives it up.
+        FaultCase{"SoundFontNeverLoads", "dummy", true,
+                  "the sound font took more than 3 seconds to load; playing "
+                  "without music",
+                  "printf 'x' > slow.sf2 && export SDL_SOUNDFONTS=\"$PWD/slow.sf2\"\n"
+                  "cc -shared -fPIC -o slow_open.so -x c - -ldl <<'EOF'\n"
+                  "#define _GNU_SOURCE\n"
+                  "#include <dlfcn.h>\n"
+                  "#include <string.h>\n"
+                  "#include <unistd.h>\n"
+                  "static int Slow(const char* p) {\n"
+                  "  size_t n = strlen(p);\n"
+                  "  return n >= 8 && strcmp(p + n - 8, \"slow.sf2\") == 0;\n"
+                  "}\n"
+                  "#define HELD(name) int name(const char* p, int f, int m) { \\\n"
+                  "  if (Slow(p)) sleep(10); \\\n"
+                  "  int (*real)(const char*, int, int) = \\\n"
+                  "      (int (*)(const char*, int, int))dlsym(RTLD_NEXT, #name); \\\n"
+                  "  return real(p, f, m); }\n"
+                  "HELD(open)\n"
+                  "HELD(open64)\n"
+                  "EOF\n"
+                  "export LD_PRELOAD=\"$PWD/slow_open.so\"\n"
+                  "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                  "verify_asan_link_order=0\""},
+        FaultCase{"TuneIsAPipe", "dummy", true,
+                  "pakumo_title.mid can't be read (not a regular file)",
+                  "rm pakumo_title.mid && mkfifo pakumo_title.mid"},
+        FaultCase{"TuneIsAFolder", "dummy", true, "pakumo_title.mid can't be read (Is a directory)",
+                  "rm pakumo_title.mid && mkdir pakumo_title.mid"},
+        FaultCase{"TuneOfTooManyNotes", "dummy", true,
+                  "pakumo_title.mid is damaged (more than 10000 events)",
+                  "rm pakumo_title.mid && cp many_notes.mid pakumo_title.mid"}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
 // SIGTERM and SIGINT end the game as closing its window does: at once, and
