@@ -228,15 +228,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // SIGTERM and SIGINT end the game as closing its window does: at once, and
 // with the best score saved (the file is written anew: "  0" becomes "0").
+// The game is played, not a replay watched, which never writes the score.
 class Signalled : public RealWindow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Signalled, EndsTheGameCleanlyWithTheScoreSaved) {
-  Replay("long.txt", {{100000, 0}});
   WriteAll(dir_ / "data" / "ranking.pkm", "  0\r\n");
   // With SIGINT as a terminal leaves it: a shell starts background commands
   // with it ignored, and the game keeps a signal it was told to ignore.
   const RunResult r = RunScript(std::string("env --default-signal=INT \"$game\" --window "
-                                            "--scale 1 --replay long.txt &\n"
+                                            "--scale 1 &\n"
                                             "pid=$!\n"
                                             "find_window || exit 3\n"
                                             "sleep 1\n"
