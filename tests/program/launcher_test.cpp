@@ -373,7 +373,7 @@ TEST_F(InstalledLauncher, AReplayWatchedInTheWindowRecordsOnTheDesktopAndLeavesT
   // A short game: the replay's first 200 ticks.
   WriteAll(desktop_ / "short.txt", "pakumo-replay 1\n40 00\n1 10\n159 00\n");
   const RunResult r =
-      window_test::RunUnderXvfb("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+      window_test::RunUnderXvfb("export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0; " +
                                 Command("--window --scale 1 --replay short.txt --record rec.txt"));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(ReadAll(desktop_ / "rec.txt"), "pakumo-replay 1\n40 00\n1 10\n159 00\nend 200\n")
