@@ -87,7 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (written.size() > 64 * 1024)
     Fail("written settings over the reader's limit", std::to_string(written.size()));
   const pakumo::SettingsRead again = pakumo::ParseSettingsText(written, FileName);
-  if (!again.warnings.empty()) Fail("written settings read back with a warning", again.warnings[0]);
+  // A key the player bound to several inputs is told again each time the
+  // file is read: that is the player's choice, kept as it stands. Any
+  // other warning means the game wrote what it refuses.
+  for (const std::string& warning : again.warnings)
+    if (warning.find(" is bound to ") == std::string::npos)
+      Fail("written settings read back with a warning", warning);
   if (!pakumo::SameSettings(again.settings, s))
     Fail("written settings read back differently", SettingsText(again.settings));
   return 0;

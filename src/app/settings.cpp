@@ -144,9 +144,13 @@ void WarnOfSharedKeys(const KeyNames& keys, const std::string& where,
         }
       }
       if (inputs.size() < 2) continue;
+      // Four inputs at most by name, so the warning stays one short line.
+      constexpr std::size_t MostNamed = 4;
+      const std::size_t shown = inputs.size() > MostNamed ? MostNamed - 1 : inputs.size();
       std::string named(inputs[0]);
-      for (std::size_t k = 1; k < inputs.size(); ++k)
+      for (std::size_t k = 1; k < shown; ++k)
         named += std::string(k + 1 == inputs.size() ? " and " : ", ") + std::string(inputs[k]);
+      if (shown < inputs.size()) named += " and " + std::to_string(inputs.size() - shown) + " more";
       warnings.push_back(where + std::to_string(line) + ": key " + Quoted(key.name, MaxShown) +
                          " is bound to " + named + "; it does " +
                          (inputs.size() == 2 ? "both" : "all of them"));
