@@ -11,6 +11,7 @@
 
 #include "engine/files.h"
 #include "engine/midi_file.h"
+#include "frontends/sdl/mixer_output.h"
 #include "game/assets/assets.h"
 
 namespace pakumo {
@@ -64,12 +65,11 @@ SdlMixer::SdlMixer(bool open_audio) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
   // The format was not allowed to change, so this holds; were it otherwise,
   // the mix would go out as it is, without volume or limiter.
-  if (Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_F32SYS) {
-    finisher_.emplace(rate, channels);
+  const std::optional<MixerOutput> out = OpenMixerOutput();
+  if (out && out->format == AUDIO_F32SYS) {
+    finisher_.emplace(out->rate, out->channels);
     ApplyGain();
     Mix_SetPostMix(&SdlMixer::Finish, &*finisher_);
   }

@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
 
 #include "engine/files.h"
+#include "frontends/sdl/mixer_output.h"
 
 namespace pakumo {
 namespace {
@@ -183,13 +185,14 @@ std::vector<std::string> ChooseFonts(const char* from_player, std::string_view r
 }
 
 TuneSynth::TuneSynth() {
-  int rate = 0;
-  if (Mix_QuerySpec(&rate, &format_, &channels_) == 0 ||
-      (format_ != AUDIO_F32SYS && format_ != AUDIO_S16SYS) || channels_ < 1) {
+  const std::optional<MixerOutput> out = OpenMixerOutput();
+  if (!out || (out->format != AUDIO_F32SYS && out->format != AUDIO_S16SYS) || out->channels < 1) {
     std::fprintf(stderr, "pakumo: the sound output can't take the tunes; playing without music\n");
     return;
   }
-  fade_frames_ = std::max(1, rate / 100);
+  format_ = out->format;
+  channels_ = out->channels;
+  fade_frames_ = std::max(1, out->rate / 100);
   std::vector<std::string> paths = ChooseFonts(std::getenv("SDL_SOUNDFONTS"));
   if (paths.empty()) {
     std::fprintf(stderr,
@@ -206,7 +209,7 @@ TuneSynth::TuneSynth() {
   std::vector<std::string> font_paths;
   for (const Font& font : fonts_) font_paths.push_back(font.path);
   // Detached: a start-up the game gives up on must not hold up its end.
-  std::thread([state = start_up_, rate, font_paths = std::move(font_paths)] {
+  std::thread([state = start_up_, rate = out->rate, font_paths = std::move(font_paths)] {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     MakeSynth(rate, settings, synth);

@@ -21,6 +21,7 @@
 
 #include "engine/input_states.h"
 #include "engine/midi_file.h"
+#include "frontends/sdl/mixer_output.h"
 #include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_input.h"
 #include "frontends/sdl/tune_synth.h"
@@ -541,10 +542,9 @@ TEST_F(SdlAudio, TheMixersVolumeAndMuteAreKept) {
   mixer.SetMuted(false);
   EXPECT_EQ(mixer.volume(), 70) << "unmuting brings the volume back";
   // The mixer adds in floating point, so a pile-up reaches the finisher whole.
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-  EXPECT_EQ(format, AUDIO_F32SYS);
+  const std::optional<MixerOutput> out = OpenMixerOutput();
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(out->format, AUDIO_F32SYS);
 }
 
 }  // namespace
