@@ -2,6 +2,7 @@
 // it: whether it is whole, how long it plays and which instruments it needs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,6 +18,9 @@ struct MidiFileInfo {
   std::vector<PresetId> presets;  // sorted, each once
   bool ok() const { return error.empty(); }
 };
+
+// The largest tune file read: a few minutes of music take some kilobytes.
+inline constexpr std::size_t MaxTuneBytes = 4u << 20;
 
 // Walks every track, following tempo changes; never reads past the bytes. A
 // tune of more than 10,000 events is refused ("more than 10000 events").

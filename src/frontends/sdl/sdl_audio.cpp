@@ -35,7 +35,6 @@ bool tell_tune_bad = false;
 std::uint32_t notice_event_type = 0;
 
 // The game's tunes are tens of kilobytes; a file far larger is no tune.
-constexpr std::size_t MaxTuneBytes = 4u << 20;
 
 // A real tune plays for seconds. One shorter than this would be replayed
 // as fast as the queue can carry the notices, so it is not played at all.

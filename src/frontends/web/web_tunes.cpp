@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
+#include "engine/files.h"
 #include "engine/midi_file.h"
 
 // The page's tune player (site/page.js): tune 0 or 1, from `at_ms` into it.
@@ -32,18 +32,6 @@ int TuneOfPath(std::string_view path) {
   return -1;
 }
 
-std::vector<std::uint8_t> ReadAll(const char* path) {
-  std::vector<std::uint8_t> bytes;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return bytes;
-  std::uint8_t buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() < (1u << 20))
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  std::fclose(file);
-  return bytes;
-}
-
 }  // namespace
 
 bool WebTunes::Open(const char* path) {
@@ -51,8 +39,10 @@ bool WebTunes::Open(const char* path) {
   if (!audible_) return true;  // silent, as the headless run: every operation succeeds
   tune_ = TuneOfPath(path);
   if (tune_ < 0) return false;
-  const MidiFileInfo info = ReadMidiFileInfo(ReadAll(path));
-  if (!info.ok() || info.length_ms < ShortestPlayMs) {
+  const FileBytes file = ReadBoundedFile(path, MaxTuneBytes);
+  const MidiFileInfo info = ReadMidiFileInfo(
+      {reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()});
+  if (!file.ok() || !info.ok() || info.length_ms < ShortestPlayMs) {
     std::fprintf(stderr, "pakumo: tune %s can't be played\n", path);
     return false;
   }
