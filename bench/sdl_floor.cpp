@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     scale = std::max(1, std::min(usable.w / Width, usable.h / Height));
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  Uint32 flags = SDL_WINDOW_BORDERLESS;
+  // The game's window: resizable with a frame, or full-screen; made for
+  // OpenGL so that SDL's OpenGL renderer doesn't make it a second time.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         Width * scale, Height * scale, flags);

@@ -66,10 +66,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"Settings", "fullscreen = no\nscale = 3\n", ""}),
     [](const ::testing::TestParamInfo<ScaleCase>& p) { return std::string(p.param.name); });
 
+// The window opens where the game places it, centred a little above the
+// middle of the 1280 x 1024 screen ((1280 - 400) / 2, (1024 - 420) / 2), and
+// shows nowhere else first.
+TEST_F(RealWindow, TheWindowOpensWhereTheGamePlacesIt) {
+  Replay("r.txt", {{40, 0}});
+  const RunResult r = RunScript(
+      "\"$game\" --window --scale 1 --replay r.txt 2>err.txt &\n"
+      "pid=$!\n"
+      "find_window || exit 3\n"
+      "xdotool getwindowgeometry --shell \"$wid\" > first.txt\n"
+      "sleep 1; xdotool getwindowgeometry --shell \"$wid\" > later.txt\n"
+      "wait $pid\n");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+  for (const char* file : {"first.txt", "later.txt"}) {
+    const std::string geometry = ReadAll(dir_ / file);
+    EXPECT_NE(geometry.find("\nX=440\nY=302\n"), std::string::npos) << file << ":\n" << geometry;
+  }
+}
+
 // A score file holding no number: the error box has the window's caption,
 // like every other, though start-up stopped before it named the window
-// (the game's window is the one with a class, the box the one without); at
-// the quit the file is copied aside, with one line, and then saved over.
+// (the game's window is the one with a class, the box the one without), and
+// shows before the game's window does; at the quit the file is copied
+// aside, with one line, and then saved over.
 TEST_F(RealWindow, TheErrorBoxHasTheCaptionAndTheBadScoreFileIsKept) {
   if (!HaveCommand("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (package x11-utils)";
   WriteAll(dir_ / "data" / "ranking.pkm", "12a45\r\n");
@@ -87,6 +107,7 @@ TEST_F(RealWindow, TheErrorBoxHasTheCaptionAndTheBadScoreFileIsKept) {
       "  sleep 0.1\n"
       "done\n"
       "if [ -n \"$box\" ]; then\n"
+      "  xdotool search --onlyvisible --class pakumo > shown_with_box.txt\n"
       "  xdotool windowfocus --sync \"$box\"; xdotool key Return\n"
       "fi\n"
       "find_window || exit 4\n"
@@ -104,6 +125,8 @@ TEST_F(RealWindow, TheErrorBoxHasTheCaptionAndTheBadScoreFileIsKept) {
   if (box.empty() && err.find("Invalid numeric") != std::string::npos)
     GTEST_SKIP() << "SDL can't show a message box on this X server (no core fonts: xfonts-base)";
   EXPECT_EQ(box.substr(box.find(' ') + 1), std::string(Caption) + "\n");
+  EXPECT_EQ(ReadAll(dir_ / "shown_with_box.txt"), "")
+      << "the box comes while the game starts up, before its window shows";
 }
 
 // Rows [from, to) of a picture.

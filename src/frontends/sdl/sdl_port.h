@@ -1,4 +1,6 @@
 // The port on an SDL desktop: the window, the sound effects and the tunes.
+// The sound joins once the window shows its first frame, before the first
+// tick; the session's start-up before it needs only the window.
 #pragma once
 
 #include "app/port.h"
@@ -9,8 +11,12 @@ namespace pakumo {
 
 class SdlPort : public Port {
  public:
-  SdlPort(SdlWindow& window, SdlSounds& sounds, SdlTunes& tunes)
-      : window_(window), sounds_(sounds), tunes_(tunes) {}
+  explicit SdlPort(SdlWindow& window) : window_(window) {}
+  // Both must outlive the port.
+  void ConnectSound(SdlSounds& sounds, SdlTunes& tunes) {
+    sounds_ = &sounds;
+    tunes_ = &tunes;
+  }
 
   ScreenSize Screen() override { return window_.Screen(); }
   void PlaceWindow(int left, int top) override { window_.PlaceWindow(left, top); }
@@ -18,16 +24,24 @@ class SdlPort : public Port {
   void HideCursor() override { window_.HideCursor(); }
   void HideWindow() override { window_.HideWindow(); }
   void ShowError(std::string_view message) override { window_.ShowError(message); }
-  void PlaySound(int sound) override { sounds_.Play(sound); }
-  bool OpenTune(const char* path) override { return tunes_.Open(path); }
-  void PlayTune(bool notice_at_end) override { tunes_.Play(notice_at_end); }
-  void StopTune() override { tunes_.Stop(); }
-  void CloseTune() override { tunes_.Close(); }
+  void PlaySound(int sound) override {
+    if (sounds_ != nullptr) sounds_->Play(sound);
+  }
+  bool OpenTune(const char* path) override { return tunes_ != nullptr && tunes_->Open(path); }
+  void PlayTune(bool notice_at_end) override {
+    if (tunes_ != nullptr) tunes_->Play(notice_at_end);
+  }
+  void StopTune() override {
+    if (tunes_ != nullptr) tunes_->Stop();
+  }
+  void CloseTune() override {
+    if (tunes_ != nullptr) tunes_->Close();
+  }
 
  private:
   SdlWindow& window_;
-  SdlSounds& sounds_;
-  SdlTunes& tunes_;
+  SdlSounds* sounds_ = nullptr;
+  SdlTunes* tunes_ = nullptr;
 };
 
 }  // namespace pakumo

@@ -40,23 +40,28 @@ bool HasFocus(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
-// One session in the window, from the first tick to the close: turns SDL's
+// The sound of one run: the mixer, the effects and the tunes on it.
+struct SdlSound {
+  explicit SdlSound(const WindowOptions& options)
+      : mixer(options.sound), sounds(mixer, options.effects), tunes(mixer, options.music) {}
+  SdlMixer mixer;
+  SdlSounds sounds;
+  SdlTunes tunes;
+};
+
+// One session in the window, from the start-up to the close: turns SDL's
 // events into the player's loop's, and carries out what the loop answers
 // (a new frame, the notice, the sound's hold and volume).
 class MainLoop {
  public:
   // A replay, when given, takes the keyboard's place; a writer, when given,
   // records the input of every tick.
-  MainLoop(SdlWindow& window, SdlMixer& mixer, std::future<ImageList>& pictures,
-           const WindowOptions& options, const Settings& settings, ReplayCursor* replay,
-           ReplayWriter* writer)
+  MainLoop(SdlWindow& window, const WindowOptions& options, const Settings& settings,
+           ReplayCursor* replay, ReplayWriter* writer)
       : window_(window),
-        mixer_(mixer),
-        sounds_(mixer, options.effects),
-        tunes_(mixer, options.music),
-        port_(window, sounds_, tunes_),
-        // the sounds and tunes start first; the first tick is due at once
-        loop_(port_, pictures.get(), settings, SDL_GetTicks()) {
+        port_(window),
+        // the pictures and the sound join before the first tick, which is due at once
+        loop_(port_, ImageList{}, settings, SDL_GetTicks()) {
     input_.UseKeys(settings.keys, options.settings_file);
     // The title asks for Z; a player who moved eating elsewhere is told the key.
     if (!input_.Binds(SDLK_z, InputButton1)) loop_.SetEatKey(input_.KeyNameOf(InputButton1));
@@ -67,7 +72,16 @@ class MainLoop {
     loop_.Record(writer);
   }
 
-  void Run();
+  // The session's start-up (the score file, the window's place and title),
+  // then the window on the screen with its first frame. False when the
+  // window can't be made.
+  bool Open() {
+    loop_.Start();
+    return window_.Open();
+  }
+  // The game, once the window shows: the sound and the pictures join, and
+  // the ticks run until the session closes.
+  void Run(SdlSound& sound, ImageList pictures);
   // The settings as the player left them.
   void Result(Settings& settings) const {
     settings.fullscreen = window_.fullscreen();
@@ -88,21 +102,17 @@ class MainLoop {
   void Follow();
 
   SdlWindow& window_;
-  SdlMixer& mixer_;
-  SdlSounds sounds_;
-  SdlTunes tunes_;
+  SdlSound* sound_ = nullptr;  // from Run on
   SdlInput input_;
   SdlPort port_;
   PlayerLoop loop_;
   WindowCaptures captures_ = WindowCaptures::FromEnvironment();
 };
 
-void MainLoop::Run() {
-  loop_.Start();
-  window_.Show();
-  // The surface before the first tick, at once: a Wayland compositor gives
-  // the focus, and so the first tick, only to a window that has drawn.
-  window_.Present(loop_.surface());
+void MainLoop::Run(SdlSound& sound, ImageList pictures) {
+  sound_ = &sound;
+  port_.ConnectSound(sound.sounds, sound.tunes);
+  loop_.session().game().pictures = std::move(pictures);
   loop_.Shown(HasFocus(window_.window()));
   Follow();
   while (!loop_.closed()) {
@@ -119,8 +129,9 @@ void MainLoop::Run() {
 }
 
 void MainLoop::WaitForEvents() {
-  tunes_.Poll();
-  const std::uint32_t wait = std::min(loop_.MsUntilNext(SDL_GetTicks()), tunes_.MsUntilEnd());
+  sound_->tunes.Poll();
+  const std::uint32_t wait =
+      std::min(loop_.MsUntilNext(SDL_GetTicks()), sound_->tunes.MsUntilEnd());
   SDL_Event event;
   if (wait > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) Handle(event);
   while (!loop_.closed() && SDL_PollEvent(&event) != 0) Handle(event);
@@ -131,16 +142,16 @@ void MainLoop::Follow() {
   if (changes.hold) {
     // Every sound holds: the tune and the effects still sounding.
     if (loop_.sound_held()) {
-      tunes_.Hold();
-      sounds_.Hold();
+      sound_->tunes.Hold();
+      sound_->sounds.Hold();
     } else {
-      tunes_.Release();
-      sounds_.Release();
+      sound_->tunes.Release();
+      sound_->sounds.Release();
     }
   }
   if (changes.volume) {
-    mixer_.SetVolume(loop_.volume());
-    mixer_.SetMuted(loop_.muted());
+    sound_->mixer.SetVolume(loop_.volume());
+    sound_->mixer.SetMuted(loop_.muted());
   }
   if (changes.notice) {
     if (loop_.notice().empty()) {
@@ -161,7 +172,7 @@ void MainLoop::Handle(const SDL_Event& event) {
       break;
     default:
       // Completion notices of the tunes arrive here, between ticks.
-      if (tunes_.HandleEvent(event)) {
+      if (sound_->tunes.HandleEvent(event)) {
         loop_.TuneEnded();
       } else {
         const SdlInputEvent in = input_.HandleEvent(event);
@@ -214,17 +225,20 @@ void MainLoop::HandleKey(const SDL_KeyboardEvent& key) {
 int RunWithVideo(const WindowOptions& options, ReplayCursor* replay, Settings& settings) {
   // The pictures are decoded while the window and its renderer start up.
   std::future<ImageList> pictures = std::async(std::launch::async, LoadPictureList);
-  SdlWindow window(settings.fullscreen, settings.scale);
-  if (!window.ok()) {
-    std::fprintf(stderr, "pakumo: can't open the game window (%s)\n", SDL_GetError());
-    return 1;
-  }
-  SdlMixer mixer(options.sound);
   ReplayWriter writer;
   const bool recording = !options.record_path.empty();
   if (recording && !writer.Open(options.record_path)) return 1;
-  MainLoop loop(window, mixer, pictures, options, settings, replay, recording ? &writer : nullptr);
-  loop.Run();
+  SdlWindow window(settings.fullscreen, settings.scale);
+  MainLoop loop(window, options, settings, replay, recording ? &writer : nullptr);
+  if (!loop.Open()) {
+    std::fprintf(stderr, "pakumo: can't open the game window (%s)\n", SDL_GetError());
+    return 1;
+  }
+  // Whatever can wait for the first frame does: the sound device, the
+  // effects and the synthesiser (whose instruments load on a thread of their
+  // own), and the pictures, which the first tick needs.
+  SdlSound sound(options);
+  loop.Run(sound, pictures.get());
   loop.Result(settings);
   // A recording that could not be written whole says so (one line), and
   // the run fails, so that no script takes it for a whole game.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "app/session.h"
@@ -36,51 +37,85 @@ int FittingScale(int asked, int usable_width, int usable_height) {
   return asked <= 0 ? fits : std::min(asked, fits);
 }
 
-SdlWindow::SdlWindow(bool fullscreen, int scale) : fullscreen_(fullscreen) {
+SdlWindow::SdlWindow(bool fullscreen, int scale) : fullscreen_(fullscreen), asked_scale_(scale) {
   // The largest whole scale that fits the usable part of the screen, unless
   // a smaller one was asked for; a larger one would put the window's foot
   // and title bar off the screen.
-  SDL_Rect usable = UsableArea(0, 0, 0, 0);
-  scale_ = FittingScale(scale, usable.w, usable.h);
+  FitScale(UsableArea(0, 0, 0, 0));
+}
 
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // Full-screen stays borderless; the window gets a frame the player can
-  // move and resize, and the picture follows its size.
-  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             SurfaceWidth * scale_, SurfaceHeight * scale_, flags);
-  if (window_ == nullptr) return;
-  // Where the window manager has already told the frame's size, the frame
-  // must fit too.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
-      top + left + bottom + right > 0) {
-    usable = UsableArea(top, left, bottom, right);
-    const int framed = FittingScale(scale_, usable.w, usable.h);
-    if (framed < scale_) {
-      scale_ = framed;
-      SDL_SetWindowSize(window_, SurfaceWidth * scale_, SurfaceHeight * scale_);
-    }
-  }
-  if (scale > scale_) {
+void SdlWindow::FitScale(const SDL_Rect& usable) {
+  // Never larger than the scale asked for, nor than the one already chosen.
+  int limit = asked_scale_;
+  if (scale_ > 0 && (limit <= 0 || scale_ < limit)) limit = scale_;
+  const int fits = FittingScale(limit, usable.w, usable.h);
+  const int asked = asked_scale_;
+  if (asked > fits && (scale_ == 0 || fits < scale_)) {
     std::fprintf(stderr,
                  "pakumo: a window at scale %d (%d x %d) is larger than the screen's usable "
                  "%d x %d; using scale %d\n",
-                 scale, SurfaceWidth * scale, SurfaceHeight * scale, usable.w, usable.h, scale_);
+                 asked, SurfaceWidth * asked, SurfaceHeight * asked, usable.w, usable.h, fits);
   }
-  SetIcon();
+  scale_ = fits;
+}
+
+bool SdlWindow::Open() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Full-screen stays borderless; the window gets a frame the player can
+  // move and resize, and the picture follows its size. It is made where the
+  // session placed it, so that it never shows anywhere else first.
+  // Made for OpenGL, SDL's first choice of renderer here, which would
+  // otherwise make the window a second time (and, full-screen on a bare X
+  // server, wait for a window manager twice).
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (placed_ && !fullscreen_) {
+    position_ = Position();
+    x = position_.x;
+    y = position_.y;
+  }
+  window_ =
+      SDL_CreateWindow(title_.c_str(), x, y, SurfaceWidth * scale_, SurfaceHeight * scale_, flags);
+  if (window_ == nullptr) return false;
+  hidden_ = false;
+  if (cursor_hidden_) SDL_ShowCursor(SDL_DISABLE);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) return;
+  if (renderer_ == nullptr) return false;
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                SurfaceWidth, SurfaceHeight);
-  if (texture_ == nullptr) return;
+  if (texture_ == nullptr) return false;
+  ClearTexture();
   SDL_RenderSetLogicalSize(renderer_, SurfaceWidth, SurfaceHeight);
-  notice_.emplace(renderer_);
   Refit();
+  // The surface before the first tick is black: shown at once, since a
+  // Wayland compositor gives the focus (and so the first tick) only to a
+  // window that has drawn.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+
+  // The rest can wait for the first frame.
+  notice_.emplace(renderer_);
+  SetIcon();
+  // Where the window manager has told the frame's size by now, the frame
+  // must fit too.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (!fullscreen_ && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+      top + left + bottom + right > 0) {
+    const int was = scale_;
+    FitScale(UsableArea(top, left, bottom, right));
+    if (scale_ < was) {
+      SDL_SetWindowSize(window_, SurfaceWidth * scale_, SurfaceHeight * scale_);
+      Refit();
+    }
+  }
+  SDL_RaiseWindow(window_);
+  // Without a window manager (a bare X server) nobody else hands out the
+  // keyboard focus, and the game only runs while it has it.
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) SDL_SetWindowInputFocus(window_);
+  return true;
 }
 
 SdlWindow::~SdlWindow() {
@@ -88,6 +123,14 @@ SdlWindow::~SdlWindow() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::ClearTexture() {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  std::memset(pixels, 0, static_cast<std::size_t>(pitch) * SurfaceHeight);
+  SDL_UnlockTexture(texture_);
 }
 
 void SdlWindow::SetIcon() {
@@ -110,19 +153,30 @@ ScreenSize SdlWindow::Screen() const {
 void SdlWindow::PlaceWindow(int left, int top) {
   left_ = left;
   top_ = top;
-  if (fullscreen_ || window_ == nullptr) return;  // the picture covers the screen anyway
+  placed_ = true;
+  // Before the window opens, it is made there; full-screen, the picture
+  // covers the screen anyway.
+  if (fullscreen_ || window_ == nullptr) return;
+  const SDL_Point at = Position();
+  if (at.x == position_.x && at.y == position_.y) return;  // already there
+  position_ = at;
+  SDL_SetWindowPosition(window_, at.x, at.y);
+}
+
+SDL_Point SdlWindow::Position() const {
   // A larger scale grows the window around the place a 400 x 440 one would take.
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  int x = left - (w - SurfaceWidth) / 2, y = top - (h - SurfaceHeight) / 2;
+  int w = SurfaceWidth * scale_, h = SurfaceHeight * scale_;
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
+  int x = left_ - (w - SurfaceWidth) / 2, y = top_ - (h - SurfaceHeight) / 2;
   // ... but never past the usable area's edges, frame included when known.
   int b_top = 0, b_left = 0, b_bottom = 0, b_right = 0;
-  if (SDL_GetWindowBordersSize(window_, &b_top, &b_left, &b_bottom, &b_right) != 0)
+  if (window_ == nullptr ||
+      SDL_GetWindowBordersSize(window_, &b_top, &b_left, &b_bottom, &b_right) != 0)
     b_top = b_left = b_bottom = b_right = 0;
   const SDL_Rect usable = UsableArea(b_top, b_left, b_bottom, b_right);
   x = std::max(usable.x, std::min(x, usable.x + usable.w - w));
   y = std::max(usable.y, std::min(y, usable.y + usable.h - h));
-  SDL_SetWindowPosition(window_, x, y);
+  return {x, y};
 }
 
 void SdlWindow::SetTitle(std::string_view title) {
@@ -130,7 +184,10 @@ void SdlWindow::SetTitle(std::string_view title) {
   if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
-void SdlWindow::HideCursor() { SDL_ShowCursor(SDL_DISABLE); }
+void SdlWindow::HideCursor() {
+  cursor_hidden_ = true;
+  SDL_ShowCursor(SDL_DISABLE);
+}
 
 void SdlWindow::HideWindow() {
   hidden_ = true;
@@ -229,17 +286,6 @@ void SdlWindow::Refit() {
   // for even one gets the picture shrunk to fit instead.
   const bool fits = w >= SurfaceWidth && h >= SurfaceHeight;
   SDL_RenderSetIntegerScale(renderer_, fits ? SDL_TRUE : SDL_FALSE);
-}
-
-void SdlWindow::Show() {
-  if (window_ == nullptr) return;
-  hidden_ = false;
-  SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
-  // Without a window manager (a bare X server) nobody else hands out the
-  // keyboard focus, and the game only runs while it has it.
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) SDL_SetWindowInputFocus(window_);
-  Refit();
 }
 
 }  // namespace pakumo

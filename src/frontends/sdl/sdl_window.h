@@ -25,13 +25,18 @@ class SdlWindow {
  public:
   // SDL video must be up. scale 0 picks the largest whole scale that fits
   // the screen (used only in a window); a larger one than fits gives the
-  // largest that does, with one line on standard error. ok() is false, with SDL_GetError()
-  // telling why, when the window or its renderer can't be made.
+  // largest that does, with one line on standard error. Nothing shows until
+  // Open: the session's start-up places the window and names it first.
   SdlWindow(bool fullscreen, int scale);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
+  // Puts the window on the screen where it was placed, with its title, and
+  // shows a first (black) frame at once, as soon as SDL can show one; then
+  // takes the focus if it can. False, with SDL_GetError() telling why, when
+  // the window or its renderer can't be made.
+  bool Open();
   bool ok() const { return texture_ != nullptr; }
   SDL_Window* window() const { return window_; }
 
@@ -47,8 +52,6 @@ class SdlWindow {
   // Shows the surface as it stands now.
   void Present(const Surface& surface);
 
-  // Shows the window once start-up is done, and takes the focus if it can.
-  void Show();
   // The window changed size: the picture is fitted again.
   void Refit();
   // Shows the last presented frame again (after an expose), with the notice
@@ -78,8 +81,18 @@ class SdlWindow {
 
  private:
   void SetIcon();
+  // Black, as the surface is before the first tick, for a redraw before it.
+  void ClearTexture();
+  // The largest whole scale that `usable` holds, up to the one asked for
+  // and the one chosen so far; one line on standard error when that is
+  // less than the player asked for.
+  void FitScale(const SDL_Rect& usable);
+  // Where a window of the current size goes for the place asked for: never
+  // past the usable area's edges, frame included when known.
+  SDL_Point Position() const;
   bool fullscreen_;
-  int scale_ = 1;
+  int asked_scale_;  // 0: the largest that fits
+  int scale_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -87,6 +100,9 @@ class SdlWindow {
   std::string title_ = "pakumo";
   int left_ = 0;
   int top_ = 0;
+  bool placed_ = false;
+  SDL_Point position_{0, 0};  // where the window was last put, once placed
+  bool cursor_hidden_ = false;
   bool hidden_ = true;
   std::string capture_path_;
   bool capture_ok_ = true;
