@@ -5,7 +5,7 @@
 # memory, and the time from start to the first presented frame. Presented
 # frames are counted from outside by a preloaded SDL_RenderPresent wrapper.
 #
-#   bench/measure_window.sh [--window] [--wm] [--nomusic] [SECONDS] [ROUNDS] [BUILD_DIR]
+#   bench/measure_window.sh [--window] [--wm] [--nomusic] [--software-floor] [SECONDS] [ROUNDS] [BUILD_DIR]
 #
 # Each program runs SECONDS (60 by default) in each of ROUNDS rounds (1 by
 # default), the two taking turns; with more than one round the medians and
@@ -17,7 +17,11 @@
 # a window manager (openbox) runs on the display first, as on a desktop:
 # without one, SDL waits 100 ms for an answer to its full-screen request that
 # never comes, and both programs show their first frame that much later. With
-# --nomusic the game plays no tunes (the floor plays nothing anyway). The game
+# --nomusic the game plays no tunes (the floor plays nothing anyway). The
+# floor draws with SDL's first choice of renderer, as any SDL program does;
+# with --software-floor it draws with SDL's software renderer, as the game
+# does where there is no graphics device. The game's sound thread (mixing
+# the effects and synthesising the tune) is reported on its own. The game
 # runs in a fresh play folder (score file holding 0, the tunes copied from
 # assets/music/), playing the clear replay so that most of the time is spent
 # on the stage. Needs the bench preset:
@@ -26,11 +30,13 @@ set -eu
 window=
 wm=
 nomusic=
+software=
 while [ $# -gt 0 ]; do
   case "$1" in
     --window) window=--window ;;
     --wm) wm=--wm ;;
     --nomusic) nomusic=--nomusic ;;
+    --software-floor) software=--software ;;
     *) break ;;
   esac
   shift
@@ -46,8 +52,8 @@ build=$(realpath "${3:-$here/build/bench}")
 
 if [ -z "${PAKUMO_MEASURE_INNER:-}" ]; then
   export PAKUMO_MEASURE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm $nomusic "$seconds" "$rounds" \
-    "$build"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm $nomusic ${software:+--software-floor} \
+    "$seconds" "$rounds" "$build"
 fi
 
 export SDL_AUDIODRIVER=dummy
@@ -80,6 +86,13 @@ measure() {
   end=$(date +%s%N)
   # utime and stime are fields 14 and 15, after the name in parentheses
   cpu=$(sed 's/^.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 }')
+  # the sound thread's own time, in nanoseconds
+  sound=0
+  for task in /proc/"$pid"/task/*; do
+    case "$(cat "$task/comm" 2>/dev/null)" in
+      SDLAudio*) sound=$((sound + $(cut -d' ' -f1 "$task/schedstat"))) ;;
+    esac
+  done
   hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
   kill -TERM "$pid"
   wait "$pid" || true
@@ -88,25 +101,27 @@ measure() {
     cat "$work/$name.out"
     return
   fi
-  awk -v name="$name" -v start="$start" -v end="$end" -v cpu="$cpu" -v tick="$tick" -v hwm="$hwm" '
+  awk -v name="$name" -v start="$start" -v end="$end" -v cpu="$cpu" -v tick="$tick" -v hwm="$hwm" \
+    -v sound="$sound" '
     { presents = $2; first = $4; last = $6 }
     END {
       wall = (end - start) / 1e9
       fps = presents > 1 ? (presents - 1) / ((last - first) / 1e9) : 0
-      printf "%-6s cpu %5.2f%% of one core   %5.2f frames/s   peak memory %6.1f MB   first frame %4.0f ms\n",
-             name, 100 * cpu / tick / wall, fps, hwm / 1024, (first - start) / 1e6
+      printf "%-6s cpu %5.2f%% of one core   %5.2f frames/s   peak memory %6.1f MB   first frame %4.0f ms   sound thread %5.2f%%\n",
+             name, 100 * cpu / tick / wall, fps, hwm / 1024, (first - start) / 1e6, 100 * sound / 1e9 / wall
     }' "$log" | tee -a "$work/figures"
   rm -f "$log"
 }
 
 echo "each program runs ${seconds} s in each of ${rounds} round(s) on Xvfb 1024x768x24," \
-  "SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}${nomusic:+, game without tunes}"
+  "SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}${nomusic:+, game without tunes}" \
+  "${software:+, floor in software}"
 round=1
 while [ "$round" -le "$rounds" ]; do
   [ "$rounds" -gt 1 ] && echo "round $round"
   (cd "$work/play" &&
     measure game "$build/pakumo" $window $nomusic --replay "$here/tests/replays/clear.txt")
-  measure floor "$build/bench/pakumo_sdl_floor" $window
+  measure floor "$build/bench/pakumo_sdl_floor" $window $software
   round=$((round + 1))
 done
 sed -n '/renderer/p' "$work/floor.out"
@@ -119,9 +134,9 @@ median() {
 }
 echo "medians over $rounds rounds"
 for name in game floor; do
-  printf "%-6s cpu %5.2f%% of one core   %5.2f frames/s   peak memory %6.1f MB   first frame %4.0f ms\n" \
+  printf "%-6s cpu %5.2f%% of one core   %5.2f frames/s   peak memory %6.1f MB   first frame %4.0f ms   sound thread %5.2f%%\n" \
     "$name" "$(median "$name" 3 | tr -d %)" "$(median "$name" 7)" "$(median "$name" 11)" \
-    "$(median "$name" 15)"
+    "$(median "$name" 15)" "$(median "$name" 19 | tr -d %)"
 done
 awk '$1 == "game" { g[++n] = $3 + 0 } $1 == "floor" { f[++m] = $3 + 0 }
   END {

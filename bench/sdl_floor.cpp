@@ -2,7 +2,12 @@
 // frame, uploads it to a streaming texture and presents it every 50 ms, with
 // the game's window, renderer and scaling, sleeping in between. Nothing else.
 //
-//   pakumo_sdl_floor [--window [--scale N]]     (full-screen by default, as the game)
+//   pakumo_sdl_floor [--window [--scale N]] [--software]
+//
+// Full-screen by default, as the game. SDL's first choice of renderer
+// (OpenGL) by default, as any SDL program gets it; with --software SDL's
+// software renderer on a window surface of X's own, as the game draws where
+// there is no graphics device.
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,8 +27,10 @@ constexpr Uint32 Interval = 50;
 int main(int argc, char** argv) {
   bool fullscreen = true;
   int scale = 0;
+  bool software = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) fullscreen = false;
+    if (std::strcmp(argv[i], "--software") == 0) software = true;
     if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) scale = std::atoi(argv[++i]);
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -38,7 +45,12 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The game's window: resizable with a frame, or full-screen; made for
   // OpenGL so that SDL's OpenGL renderer doesn't make it a second time.
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (software) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    flags |= SDL_WINDOW_OPENGL;
+  }
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         Width * scale, Height * scale, flags);
@@ -47,7 +59,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      software
+          ? nullptr
+          : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   SDL_Texture* texture = renderer == nullptr
                              ? nullptr

@@ -6,18 +6,21 @@
 # started, and the medians of each step's start and end are printed, then
 # the first present of the game as a multiple of the floor's.
 #
-#   bench/startup_timeline.sh [--window] [--wm] [RUNS] [BUILD_DIR]
+#   bench/startup_timeline.sh [--window] [--wm] [--software-floor] [RUNS] [BUILD_DIR]
 #
 # Full-screen as by default, or in a window with --window; with --wm under a
-# window manager (openbox). Needs the bench preset:
+# window manager (openbox). The floor draws with SDL's first choice of
+# renderer, or with --software-floor with SDL's software renderer. Needs the bench preset:
 #   cmake --preset bench && cmake --build --preset bench
 set -eu
 window=
 wm=
+software=
 while [ $# -gt 0 ]; do
   case "$1" in
     --window) window=--window ;;
     --wm) wm=--wm ;;
+    --software-floor) software=--software ;;
     *) break ;;
   esac
   shift
@@ -32,7 +35,8 @@ build=$(realpath "${2:-$here/build/bench}")
 
 if [ -z "${PAKUMO_MEASURE_INNER:-}" ]; then
   export PAKUMO_MEASURE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm "$runs" "$build"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm ${software:+--software-floor} "$runs" \
+    "$build"
 fi
 
 export SDL_AUDIODRIVER=dummy
@@ -75,7 +79,7 @@ run() {
 i=0
 while [ "$i" -lt "$runs" ]; do
   (cd "$work/play" && run game "$build/pakumo" $window --replay "$here/tests/replays/clear.txt")
-  run floor "$build/bench/pakumo_sdl_floor" $window
+  run floor "$build/bench/pakumo_sdl_floor" $window $software
   i=$((i + 1))
 done
 
@@ -85,7 +89,7 @@ median_run() {
     awk '{ v[NR] = $0 } END { print v[int((NR + 1) / 2)] }'
 }
 echo "start-up in ms from the program's start, the run with the median first present of $runs" \
-  "by turns; Xvfb 1024x768x24, SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}"
+  "by turns; Xvfb 1024x768x24, SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}${software:+, floor in software}"
 for name in game floor; do
   set -- $(median_run "$name")
   echo "$name: first present at $1 ms (run $2; all runs:" \

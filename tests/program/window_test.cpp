@@ -22,15 +22,40 @@ constexpr int Z = 0x10;  // the eat button's bit in a replay file
 // changes the game. The screenshot is taken once the last picture looked at
 // is shown, as its notice covers the picture for a while. (A bare X server has no window manager to
 // make a window full-screen, so the picture is only looked at in the window.)
-TEST_F(RealWindow, ShowsTheHeadlessPicturesThroughResizeFullScreenAndScreenshot) {
+// The same with the renderer the game picks (software where there is no
+// graphics device, as on a machine like CI's, without loading OpenGL at
+// all) and with each of SDL's two the player may name.
+struct RendererCase {
+  const char* name;
+  const char* environment;
+  bool opengl;  // OpenGL is loaded; for the game's own pick, unless a graphics device is there
+};
+
+bool HasGraphicsDevice() {
+  if (fs::exists("/dev/nvidiactl")) return true;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("card") || name.starts_with("renderD")) return true;
+  }
+  return false;
+}
+
+void PrintTo(const RendererCase& c, std::ostream* os) { *os << c.name; }
+
+class ShownThrough : public RealWindow, public ::testing::WithParamInterface<RendererCase> {};
+
+TEST_P(ShownThrough, TheHeadlessPicturesThroughResizeFullScreenAndScreenshot) {
   const fs::path replay = Replay("r.txt", {{40, 0}, {1, Z}, {319, 0}});
   HeadlessFrames(replay, "1-360", "frames");
   fs::create_directories(dir_ / "cap");
   const RunResult r = RunScript(
-      "PAKUMO_WINDOW_CAPTURE_TICKS=20,130,200,280 PAKUMO_WINDOW_CAPTURE_DIR=cap \\\n"
+      std::string(GetParam().environment) +
+      " PAKUMO_WINDOW_CAPTURE_TICKS=20,130,200,280 PAKUMO_WINDOW_CAPTURE_DIR=cap \\\n"
       "  \"$game\" --window --scale 1 --replay r.txt >out.txt 2>err.txt &\n"
       "pid=$!\n"
       "find_window || exit 3\n"
+      "if grep -q 'libGL' /proc/$pid/maps; then echo yes; else echo no; fi > opengl.txt\n"
       "sleep 2; xdotool key F11\n"
       "sleep 3; xdotool key alt+Return               # back to the window at scale 1\n"
       "sleep 3; xdotool windowsize \"$wid\" 900 1000   # room for scale 2, letterboxed\n"
@@ -38,6 +63,9 @@ TEST_F(RealWindow, ShowsTheHeadlessPicturesThroughResizeFullScreenAndScreenshot)
       "xdotool key F12\n"
       "wait $pid\n");
   ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+  if (GetParam().environment[0] != '\0' || !HasGraphicsDevice()) {
+    EXPECT_EQ(ReadAll(dir_ / "opengl.txt"), GetParam().opengl ? "yes\n" : "no\n");
+  }
 
   ExpectShown("frames", 20, 1);
   ExpectShown("frames", 130, 1);
@@ -62,6 +90,13 @@ TEST_F(RealWindow, ShowsTheHeadlessPicturesThroughResizeFullScreenAndScreenshot)
   EXPECT_TRUE(found) << "the screenshot is none of ticks 280 to 360";
   EXPECT_EQ(ReadAll(dir_ / "data" / "ranking.pkm"), "0\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderers, ShownThrough,
+    ::testing::Values(RendererCase{"Chosen", "", false},
+                      RendererCase{"OpenGl", "SDL_RENDER_DRIVER=opengl", true},
+                      RendererCase{"Software", "SDL_RENDER_DRIVER=software", false}),
+    [](const ::testing::TestParamInfo<RendererCase>& p) { return std::string(p.param.name); });
 
 // Out of focus the game stands still; back in focus it goes on at the tick
 // where it stood, so the later pictures are still those of their ticks.

@@ -1,8 +1,12 @@
 #include "frontends/sdl/sdl_window.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "app/session.h"
@@ -27,6 +31,47 @@ SDL_Rect UsableArea(int top, int left, int bottom, int right) {
   usable.w -= left + right;
   usable.h -= top + bottom;
   return usable;
+}
+
+// A graphics device OpenGL could draw with: a DRM card or render node, or
+// NVIDIA's own driver.
+bool HasGraphicsDevice() {
+  if (access("/dev/nvidiactl", F_OK) == 0) return true;
+  DIR* dri = opendir("/dev/dri");
+  if (dri == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(dri)) {
+    const std::string_view name(entry->d_name);
+    if (name.starts_with("card") || name.starts_with("renderD")) {
+      found = true;
+      break;
+    }
+  }
+  closedir(dri);
+  return found;
+}
+
+// SDL's software renderer where OpenGL could only be drawn by the processor:
+// an X display on a machine with no graphics device to draw with, or Mesa
+// told to draw in software. It shows the same picture for less than half
+// the processor time, and starts without loading a shader compiler. A
+// renderer the player names in SDL_RENDER_DRIVER is used as named.
+bool DrawsInSoftware() {
+  if (const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    return std::string_view(named) == "software";
+  }
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (video == nullptr || std::string_view(video) != "x11") return false;
+  const char* forced = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (forced != nullptr && *forced != '\0' && std::string_view(forced) != "0") return true;
+  return !HasGraphicsDevice();
+}
+
+// Whether to make the window for OpenGL: SDL's first choice of renderer,
+// unless the player named another.
+bool ForOpenGl() {
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return named == nullptr || std::string_view(named) == "opengl";
 }
 
 }  // namespace
@@ -64,10 +109,14 @@ bool SdlWindow::Open() {
   // Full-screen stays borderless; the window gets a frame the player can
   // move and resize, and the picture follows its size. It is made where the
   // session placed it, so that it never shows anywhere else first.
-  // Made for OpenGL, SDL's first choice of renderer here, which would
-  // otherwise make the window a second time (and, full-screen on a bare X
-  // server, wait for a window manager twice).
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+  // Made for OpenGL when that draws, which would otherwise make the window a
+  // second time (and, full-screen on a bare X server, wait for a window
+  // manager twice); drawn in software, on a window surface of X's own
+  // rather than one drawn through OpenGL.
+  software_ = DrawsInSoftware();
+  if (software_) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!software_ && ForOpenGl()) flags |= SDL_WINDOW_OPENGL;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (placed_ && !fullscreen_) {
@@ -80,8 +129,13 @@ bool SdlWindow::Open() {
   if (window_ == nullptr) return false;
   hidden_ = false;
   if (cursor_hidden_) SDL_ShowCursor(SDL_DISABLE);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!software_)
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ == nullptr) {
+    software_ = true;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (renderer_ == nullptr) return false;
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                SurfaceWidth, SurfaceHeight);
