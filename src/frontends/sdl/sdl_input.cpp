@@ -45,8 +45,14 @@ int RawButtonOf(SDL_GameController* controller, SDL_GameControllerButton button)
 
 }  // namespace
 
-SdlInput::SdlInput() {
+SdlInput::SdlInput(bool open_pads) {
   PlaceKeys();
+  if (open_pads) OpenPads();
+}
+
+void SdlInput::OpenPads() {
+  if (pad_system_ || pads_tried_) return;
+  pads_tried_ = true;
   // The game controller system brings the joystick system with it; SDL reads
   // the mappings of SDL_GAMECONTROLLERCONFIG as it starts.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {

@@ -30,11 +30,16 @@ struct SdlInputEvent {
 
 class SdlInput {
  public:
-  // The default keys; the first pad already plugged in, if any.
-  SdlInput();
+  // The default keys; the first pad already plugged in, if any, unless the
+  // pads are to be opened later (OpenPads).
+  explicit SdlInput(bool open_pads = true);
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
+
+  // Starts SDL's game controller system and opens the first pad plugged in;
+  // once.
+  void OpenPads();
 
   // The keys the settings give each input (see BindKeys); prints a line on
   // standard error for each name SDL doesn't know.
@@ -76,6 +81,7 @@ class SdlInput {
   std::array<bool, SDL_NUM_SCANCODES> key_down_{};
 
   bool pad_system_ = false;
+  bool pads_tried_ = false;           // OpenPads ran
   SDL_Joystick* joystick_ = nullptr;  // the pad's joystick, also when a controller
   SDL_GameController* controller_ = nullptr;
   SDL_JoystickID pad_id_ = -1;

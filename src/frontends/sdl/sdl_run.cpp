@@ -59,6 +59,7 @@ class MainLoop {
   MainLoop(SdlWindow& window, const WindowOptions& options, const Settings& settings,
            ReplayCursor* replay, ReplayWriter* writer)
       : window_(window),
+        input_(false),  // the pads open after the first frame
         port_(window),
         // the pictures and the sound join before the first tick, which is due at once
         loop_(port_, ImageList{}, settings, SDL_GetTicks()) {
@@ -111,6 +112,7 @@ class MainLoop {
 
 void MainLoop::Run(SdlSound& sound, ImageList pictures) {
   sound_ = &sound;
+  input_.OpenPads();
   port_.ConnectSound(sound.sounds, sound.tunes);
   loop_.session().game().pictures = std::move(pictures);
   loop_.Shown(HasFocus(window_.window()));
@@ -223,8 +225,6 @@ void MainLoop::HandleKey(const SDL_KeyboardEvent& key) {
 }
 
 int RunWithVideo(const WindowOptions& options, ReplayCursor* replay, Settings& settings) {
-  // The pictures are decoded while the window and its renderer start up.
-  std::future<ImageList> pictures = std::async(std::launch::async, LoadPictureList);
   ReplayWriter writer;
   const bool recording = !options.record_path.empty();
   if (recording && !writer.Open(options.record_path)) return 1;
@@ -234,9 +234,11 @@ int RunWithVideo(const WindowOptions& options, ReplayCursor* replay, Settings& s
     std::fprintf(stderr, "pakumo: can't open the game window (%s)\n", SDL_GetError());
     return 1;
   }
-  // Whatever can wait for the first frame does: the sound device, the
-  // effects and the synthesiser (whose instruments load on a thread of their
-  // own), and the pictures, which the first tick needs.
+  // Whatever can wait for the first frame does: the pictures, decoded on a
+  // thread of their own while the sound device, the effects, the
+  // synthesiser (whose instruments load on a thread of their own too) and
+  // the pads start. The first tick needs them all.
+  std::future<ImageList> pictures = std::async(std::launch::async, LoadPictureList);
   SdlSound sound(options);
   loop.Run(sound, pictures.get());
   loop.Result(settings);

@@ -128,7 +128,6 @@ bool SdlWindow::Open() {
       SDL_CreateWindow(title_.c_str(), x, y, SurfaceWidth * scale_, SurfaceHeight * scale_, flags);
   if (window_ == nullptr) return false;
   hidden_ = false;
-  if (cursor_hidden_) SDL_ShowCursor(SDL_DISABLE);
   if (!software_)
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -151,6 +150,7 @@ bool SdlWindow::Open() {
   SDL_RenderPresent(renderer_);
 
   // The rest can wait for the first frame.
+  if (cursor_hidden_) SDL_ShowCursor(SDL_DISABLE);
   notice_.emplace(renderer_);
   SetIcon();
   // Where the window manager has told the frame's size by now, the frame
@@ -240,7 +240,8 @@ void SdlWindow::SetTitle(std::string_view title) {
 
 void SdlWindow::HideCursor() {
   cursor_hidden_ = true;
-  SDL_ShowCursor(SDL_DISABLE);
+  // Before the window opens, it is hidden once the first frame shows.
+  if (window_ != nullptr) SDL_ShowCursor(SDL_DISABLE);
 }
 
 void SdlWindow::HideWindow() {
