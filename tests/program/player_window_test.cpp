@@ -85,6 +85,38 @@ TEST_F(RealWindow, TheWindowOpensWhereTheGamePlacesIt) {
   }
 }
 
+// The first frame shows as soon as the window can show one: the sound
+// device and the game controllers start after it (a stand-in preloaded in
+// front of SDL notes the order of the first calls).
+TEST_F(RealWindow, TheFirstFrameShowsBeforeTheSoundAndThePadsStart) {
+  Replay("r.txt", {{40, 0}});
+  const RunResult r = RunScript(
+      "cc -shared -fPIC -o order.so -x c - -ldl <<'EOF'\n"
+      "#define _GNU_SOURCE\n"
+      "#include <dlfcn.h>\n"
+      "#include <stdio.h>\n"
+      "static void Note(const char* what) {\n"
+      "  FILE* f = fopen(\"order.txt\", \"a\");\n"
+      "  if (f) { fprintf(f, \"%s\\n\", what); fclose(f); }\n"
+      "}\n"
+      "void SDL_RenderPresent(void* renderer) {\n"
+      "  static int presents;\n"
+      "  if (presents++ == 0) Note(\"first frame\");\n"
+      "  ((void (*)(void*))dlsym(RTLD_NEXT, \"SDL_RenderPresent\"))(renderer);\n"
+      "}\n"
+      "int SDL_InitSubSystem(unsigned flags) {\n"
+      "  if (flags & 0x10u) Note(\"sound\");\n"
+      "  if (flags & 0x2000u) Note(\"pads\");\n"
+      "  return ((int (*)(unsigned))dlsym(RTLD_NEXT, \"SDL_InitSubSystem\"))(flags);\n"
+      "}\n"
+      "EOF\n"
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+      "LD_PRELOAD=\"$PWD/order.so\" \\\n"
+      "  \"$game\" --window --scale 1 --replay r.txt 2>err.txt\n");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+  EXPECT_EQ(ReadAll(dir_ / "order.txt"), "first frame\nsound\npads\n");
+}
+
 // A score file holding no number: the error box has the window's caption,
 // like every other, though start-up stopped before it named the window
 // (the game's window is the one with a class, the box the one without), and
