@@ -27,51 +27,13 @@
 # on the stage. Needs the bench preset:
 #   cmake --preset bench && cmake --build --preset bench
 set -eu
-window=
-wm=
-nomusic=
-software=
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --window) window=--window ;;
-    --wm) wm=--wm ;;
-    --nomusic) nomusic=--nomusic ;;
-    --software-floor) software=--software ;;
-    *) break ;;
-  esac
-  shift
-done
-if [ -n "$wm" ] && ! command -v openbox >/dev/null; then
-  echo "measure_window: --wm needs openbox (apt-get install openbox)" >&2
-  exit 2
-fi
+. "$(dirname "$0")/window_bench.sh"
 seconds=${1:-60}
 rounds=${2:-1}
-here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${3:-$here/build/bench}")
-
-if [ -z "${PAKUMO_MEASURE_INNER:-}" ]; then
-  export PAKUMO_MEASURE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm $nomusic ${software:+--software-floor} \
-    "$seconds" "$rounds" "$build"
-fi
-
-export SDL_AUDIODRIVER=dummy
-if [ -n "$wm" ]; then
-  openbox >/dev/null 2>&1 &
-  wm_pid=$!
-  # ready once it has claimed the screen (or after 5 s without xprop)
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-fi
+on_virtual_display "$seconds" "$rounds" "$build"
+prepare_play
 tick=$(getconf CLK_TCK)
-work=$(mktemp -d)
-trap 'rm -rf "$work"; [ -z "${wm_pid:-}" ] || kill "$wm_pid" 2>/dev/null' EXIT
-mkdir -p "$work/play/data"
-printf '0\r\n' > "$work/play/data/ranking.pkm"
-cp "$here"/assets/music/*.mid "$work/play/"
 
 # measure NAME COMMAND...: runs COMMAND for $seconds, then asks it to quit.
 measure() {
@@ -113,9 +75,7 @@ measure() {
   rm -f "$log"
 }
 
-echo "each program runs ${seconds} s in each of ${rounds} round(s) on Xvfb 1024x768x24," \
-  "SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}${nomusic:+, game without tunes}" \
-  "${software:+, floor in software}"
+echo "each program runs ${seconds} s in each of ${rounds} round(s) on $(setting)"
 round=1
 while [ "$round" -le "$rounds" ]; do
   [ "$rounds" -gt 1 ] && echo "round $round"

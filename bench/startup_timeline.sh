@@ -6,53 +6,20 @@
 # started, and the medians of each step's start and end are printed, then
 # the first present of the game as a multiple of the floor's.
 #
-#   bench/startup_timeline.sh [--window] [--wm] [--software-floor] [RUNS] [BUILD_DIR]
+#   bench/startup_timeline.sh [--window] [--wm] [--nomusic] [--software-floor] [RUNS] [BUILD_DIR]
 #
-# Full-screen as by default, or in a window with --window; with --wm under a
-# window manager (openbox). The floor draws with SDL's first choice of
-# renderer, or with --software-floor with SDL's software renderer. Needs the bench preset:
+# The options are bench/window_bench.sh's: full-screen as by default, or in
+# a window with --window; with --wm under a window manager (openbox); with
+# --nomusic the game without tunes; with --software-floor the floor drawing
+# with SDL's software renderer instead of its first choice. Needs the bench
+# preset:
 #   cmake --preset bench && cmake --build --preset bench
 set -eu
-window=
-wm=
-software=
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --window) window=--window ;;
-    --wm) wm=--wm ;;
-    --software-floor) software=--software ;;
-    *) break ;;
-  esac
-  shift
-done
-if [ -n "$wm" ] && ! command -v openbox >/dev/null; then
-  echo "startup_timeline: --wm needs openbox (apt-get install openbox)" >&2
-  exit 2
-fi
+. "$(dirname "$0")/window_bench.sh"
 runs=${1:-5}
-here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${2:-$here/build/bench}")
-
-if [ -z "${PAKUMO_MEASURE_INNER:-}" ]; then
-  export PAKUMO_MEASURE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm ${software:+--software-floor} "$runs" \
-    "$build"
-fi
-
-export SDL_AUDIODRIVER=dummy
-if [ -n "$wm" ]; then
-  openbox >/dev/null 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"; [ -z "${wm_pid:-}" ] || kill "$wm_pid" 2>/dev/null' EXIT
-mkdir -p "$work/play/data"
-printf '0\r\n' > "$work/play/data/ranking.pkm"
-cp "$here"/assets/music/*.mid "$work/play/"
+on_virtual_display "$runs" "$build"
+prepare_play
 
 # run NAME COMMAND...: starts COMMAND, waits for its first present and a
 # little more, then asks it to quit; the steps go to $work/NAME.steps.
@@ -78,7 +45,8 @@ run() {
 
 i=0
 while [ "$i" -lt "$runs" ]; do
-  (cd "$work/play" && run game "$build/pakumo" $window --replay "$here/tests/replays/clear.txt")
+  (cd "$work/play" &&
+    run game "$build/pakumo" $window $nomusic --replay "$here/tests/replays/clear.txt")
   run floor "$build/bench/pakumo_sdl_floor" $window $software
   i=$((i + 1))
 done
@@ -89,7 +57,7 @@ median_run() {
     awk '{ v[NR] = $0 } END { print v[int((NR + 1) / 2)] }'
 }
 echo "start-up in ms from the program's start, the run with the median first present of $runs" \
-  "by turns; Xvfb 1024x768x24, SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}${software:+, floor in software}"
+  "by turns; $(setting)"
 for name in game floor; do
   set -- $(median_run "$name")
   echo "$name: first present at $1 ms (run $2; all runs:" \

@@ -1,0 +1,67 @@
+# Sourced by bench/measure_window.sh and bench/startup_timeline.sh, with the
+# script's own arguments: takes the options both understand off the front of
+# "$@", and sets up where both run the game and the SDL floor.
+#
+#   --window          both in a window (full-screen by default, as the game)
+#   --wm              a window manager (openbox) on the display first
+#   --nomusic         the game plays no tunes (the floor plays nothing anyway)
+#   --software-floor  the floor draws with SDL's software renderer, not with
+#                     SDL's first choice (OpenGL)
+window=
+wm=
+nomusic=
+software=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --window) window=--window ;;
+    --wm) wm=--wm ;;
+    --nomusic) nomusic=--nomusic ;;
+    --software-floor) software=--software ;;
+    --*)
+      echo "$(basename "$0" .sh): unknown option $1" >&2
+      exit 2
+      ;;
+    *) break ;;
+  esac
+  shift
+done
+if [ -n "$wm" ] && ! command -v openbox >/dev/null; then
+  echo "$(basename "$0" .sh): --wm needs openbox (apt-get install openbox)" >&2
+  exit 2
+fi
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+# on_virtual_display ARG...: runs the script again on a virtual X display,
+# with the options above and ARG...; returns when already there.
+on_virtual_display() {
+  [ -z "${PAKUMO_MEASURE_INNER:-}" ] || return 0
+  export PAKUMO_MEASURE_INNER=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm $nomusic \
+    ${software:+--software-floor} "$@"
+}
+
+# prepare_play: SDL's dummy audio driver, the window manager when asked for
+# (ready once it has claimed the screen, or after 5 s without xprop), and a
+# work folder $work, removed at exit, holding a fresh play folder: a score
+# file of 0 and the tunes from assets/music/.
+prepare_play() {
+  export SDL_AUDIODRIVER=dummy
+  if [ -n "$wm" ]; then
+    openbox >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"; [ -z "${wm_pid:-}" ] || kill "$wm_pid" 2>/dev/null' EXIT
+  mkdir -p "$work/play/data"
+  printf '0\r\n' > "$work/play/data/ranking.pkm"
+  cp "$here"/assets/music/*.mid "$work/play/"
+}
+
+# setting: the setting in words, for the first line of a report
+setting() {
+  echo "Xvfb 1024x768x24, SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}${nomusic:+, game without tunes}${software:+, floor in software}"
+}
