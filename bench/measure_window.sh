@@ -27,6 +27,7 @@
 # on the stage. Needs the bench preset:
 #   cmake --preset bench && cmake --build --preset bench
 set -eu
+# shellcheck source=bench/window_bench.sh
 . "$(dirname "$0")/window_bench.sh"
 seconds=${1:-60}
 rounds=${2:-1}

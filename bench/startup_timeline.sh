@@ -15,6 +15,7 @@
 # preset:
 #   cmake --preset bench && cmake --build --preset bench
 set -eu
+# shellcheck source=bench/window_bench.sh
 . "$(dirname "$0")/window_bench.sh"
 runs=${1:-5}
 build=$(realpath "${2:-$here/build/bench}")
