@@ -91,7 +91,7 @@ TEST_F(RealWindow, TheWindowOpensWhereTheGamePlacesIt) {
 TEST_F(RealWindow, TheFirstFrameShowsBeforeTheSoundAndThePadsStart) {
   Replay("r.txt", {{40, 0}});
   const RunResult r = RunScript(
-      "cc -shared -fPIC -o order.so -x c - -ldl <<'EOF'\n"
+      "preload order <<'EOF'\n"
       "#define _GNU_SOURCE\n"
       "#include <dlfcn.h>\n"
       "#include <stdio.h>\n"
@@ -110,9 +110,7 @@ TEST_F(RealWindow, TheFirstFrameShowsBeforeTheSoundAndThePadsStart) {
       "  return ((int (*)(unsigned))dlsym(RTLD_NEXT, \"SDL_InitSubSystem\"))(flags);\n"
       "}\n"
       "EOF\n"
-      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
-      "LD_PRELOAD=\"$PWD/order.so\" \\\n"
-      "  \"$game\" --window --scale 1 --replay r.txt 2>err.txt\n");
+      "\"$game\" --window --scale 1 --replay r.txt 2>err.txt\n");
   ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
   EXPECT_EQ(ReadAll(dir_ / "order.txt"), "first frame\nsound\npads\n");
 }

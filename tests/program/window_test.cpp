@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "the sound font took more than 3 seconds to load; playing "
                   "without music",
                   "printf 'x' > slow.sf2 && export SDL_SOUNDFONTS=\"$PWD/slow.sf2\"\n"
-                  "cc -shared -fPIC -o slow_open.so -x c - -ldl <<'EOF'\n"
+                  "preload slow_open <<'EOF'\n"
                   "#define _GNU_SOURCE\n"
                   "#include <dlfcn.h>\n"
                   "#include <string.h>\n"
@@ -247,10 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "  return real(p, f, m); }\n"
                   "HELD(open)\n"
                   "HELD(open64)\n"
-                  "EOF\n"
-                  "export LD_PRELOAD=\"$PWD/slow_open.so\"\n"
-                  "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
-                  "verify_asan_link_order=0\""},
+                  "EOF"},
         FaultCase{"TuneIsAPipe", "dummy", true,
                   "pakumo_title.mid can't be read (not a regular file)",
                   "rm pakumo_title.mid && mkfifo pakumo_title.mid"},

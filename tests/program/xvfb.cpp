@@ -103,6 +103,13 @@ std::string Prelude(const fs::path& dir, const char* audio_driver) {
          "game=" +
          Quote(PAKUMO_BINARY) +
          "\n"
+         // preload NAME: compiles the C read from standard input into NAME.so
+         // and puts it in front of every program started after it.
+         "preload() {\n"
+         "  cc -shared -fPIC -o \"$1.so\" -x c - -ldl || return 1\n"
+         "  export LD_PRELOAD=\"$PWD/$1.so\"\n"
+         "  export ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"\n"
+         "}\n"
          "find_window() {\n"
          "  for i in $(seq 300); do\n"
          "    wid=$(xdotool search --onlyvisible --name pakumo 2>/dev/null | head -n1)\n"

@@ -51,7 +51,7 @@ SdlInput::SdlInput(bool open_pads) {
 }
 
 void SdlInput::OpenPads() {
-  if (pad_system_ || pads_tried_) return;
+  if (pads_tried_) return;
   pads_tried_ = true;
   // The game controller system brings the joystick system with it; SDL reads
   // the mappings of SDL_GAMECONTROLLERCONFIG as it starts.

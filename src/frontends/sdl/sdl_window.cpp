@@ -94,12 +94,12 @@ void SdlWindow::FitScale(const SDL_Rect& usable) {
   int limit = asked_scale_;
   if (scale_ > 0 && (limit <= 0 || scale_ < limit)) limit = scale_;
   const int fits = FittingScale(limit, usable.w, usable.h);
-  const int asked = asked_scale_;
-  if (asked > fits && (scale_ == 0 || fits < scale_)) {
+  if (asked_scale_ > fits && (scale_ == 0 || fits < scale_)) {
     std::fprintf(stderr,
                  "pakumo: a window at scale %d (%d x %d) is larger than the screen's usable "
                  "%d x %d; using scale %d\n",
-                 asked, SurfaceWidth * asked, SurfaceHeight * asked, usable.w, usable.h, fits);
+                 asked_scale_, SurfaceWidth * asked_scale_, SurfaceHeight * asked_scale_, usable.w,
+                 usable.h, fits);
   }
   scale_ = fits;
 }
@@ -113,10 +113,10 @@ bool SdlWindow::Open() {
   // second time (and, full-screen on a bare X server, wait for a window
   // manager twice); drawn in software, on a window surface of X's own
   // rather than one drawn through OpenGL.
-  software_ = DrawsInSoftware();
-  if (software_) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  const bool software = DrawsInSoftware();
+  if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (!software_ && ForOpenGl()) flags |= SDL_WINDOW_OPENGL;
+  if (!software && ForOpenGl()) flags |= SDL_WINDOW_OPENGL;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (placed_ && !fullscreen_) {
@@ -128,13 +128,10 @@ bool SdlWindow::Open() {
       SDL_CreateWindow(title_.c_str(), x, y, SurfaceWidth * scale_, SurfaceHeight * scale_, flags);
   if (window_ == nullptr) return false;
   hidden_ = false;
-  if (!software_)
+  if (!software)
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ == nullptr) {
-    software_ = true;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return false;
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                SurfaceWidth, SurfaceHeight);

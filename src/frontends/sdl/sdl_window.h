@@ -37,9 +37,6 @@ class SdlWindow {
   // takes the focus if it can. False, with SDL_GetError() telling why, when
   // the window or its renderer can't be made.
   bool Open();
-  bool ok() const { return texture_ != nullptr; }
-  // Drawn by SDL's software renderer (no graphics device to draw with).
-  bool software() const { return software_; }
   SDL_Window* window() const { return window_; }
 
   // What the port asks of the window.
@@ -93,7 +90,6 @@ class SdlWindow {
   // past the usable area's edges, frame included when known.
   SDL_Point Position() const;
   bool fullscreen_;
-  bool software_ = false;
   int asked_scale_;  // 0: the largest that fits
   int scale_ = 0;
   SDL_Window* window_ = nullptr;
