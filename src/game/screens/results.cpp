@@ -16,7 +16,7 @@ int HeadingPattern(const GameState& s) {
 }
 
 // A label and the digits right-aligned so the last one sits at x 350.
-void NumberRow(Game& g, const ShortString& text, int label, int y) {
+void DrawNumberRow(Game& g, const ShortString& text, int label, int y) {
   g.Draw(PicScoreLabels, label, 30, y);
   const int length = text.length;
   for (int j = 1; j <= length; ++j) {
@@ -26,30 +26,26 @@ void NumberRow(Game& g, const ShortString& text, int label, int y) {
   }
 }
 
-void ScoreRow(Game& g) {
-  DecimalText(g.s.Score, g.s.ScoreDigits);
-  NumberRow(g, g.s.ScoreDigits, 0, ScoreRowY);
-}
-
-void HighScoreRow(Game& g) {
-  DecimalText(g.s.HighScore, g.s.HighScoreDigits);
-  NumberRow(g, g.s.HighScoreDigits, 1, HighScoreRowY);
-}
+void DrawHighScoreRow(Game& g) { DrawNumberRow(g, g.s.HighScoreDigits, 1, HighScoreRowY); }
 
 }  // namespace
 
+void WriteScoreDigits(GameState& s) { DecimalText(s.Score, s.ScoreDigits); }
+
 void DrawResultsBackdrop(Game& g) {
   g.Draw(PicResultHeadings, HeadingPattern(g.s), 94, 50);
-  ScoreRow(g);
+  DrawNumberRow(g, g.s.ScoreDigits, 0, ScoreRowY);
 }
 
 // No fill: the shutter's last step left the lime background, heading and
 // score row, and this draws them again with the best score below.
 void RunResults(Game& g) {
-  Add(g.s.SceneTick, 1);
-  g.Draw(PicResultHeadings, HeadingPattern(g.s), 94, 50);
-  ScoreRow(g);
-  HighScoreRow(g);
+  GameState& s = g.s;
+  Add(s.SceneTick, 1);
+  WriteScoreDigits(s);
+  DecimalText(s.HighScore, s.HighScoreDigits);
+  DrawResultsBackdrop(g);
+  DrawHighScoreRow(g);
 }
 
 }  // namespace pakumo

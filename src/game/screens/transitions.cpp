@@ -18,8 +18,15 @@ constexpr int IrisSteps = 121;
 constexpr int IrisPlayField = 70;  // from here the iris opens on the play field
 constexpr int IrisFall = 20;       // the creature falls in during the first 20
 
-void ShutterBackdrop(Game& g) {
-  GameState& s = g.s;
+// The shutter opens on the results after a stage's end.
+bool OpensOnResults(const GameState& s) {
+  return s.Scene == SceneClear || s.Scene == SceneGameOver;
+}
+
+// What the shutter opens on; on the results, the score's digits are written
+// before this draws them.
+void DrawShutterBackdrop(Game& g) {
+  const GameState& s = g.s;
   Canvas& canvas = g.surface.canvas();
   canvas.SetBrush(s.Scene == SceneToEnding ? colours::White : colours::Lime);
   canvas.FillSurface();
@@ -36,8 +43,8 @@ void ShutterBackdrop(Game& g) {
   }
 }
 
-void IrisBackdrop(Game& g, int t) {
-  GameState& s = g.s;
+void DrawIrisBackdrop(Game& g, int t) {
+  const GameState& s = g.s;
   if (t >= IrisPlayField) {
     Canvas& canvas = g.surface.canvas();
     canvas.SetBrush(colours::White);
@@ -52,7 +59,7 @@ void IrisBackdrop(Game& g, int t) {
 // The ellipse shrinks toward the landed creature until step 69, vanishes on
 // step 70 and grows again from around (200, 380). Aqua then floods in from
 // the four corners, stopped by the outline.
-void IrisEllipse(Game& g, int t) {
+void DrawIrisEllipse(Game& g, int t) {
   Canvas& canvas = g.surface.canvas();
   const std::int32_t k = t - 20;
   const std::int32_t m = t - IrisPlayField;
@@ -78,11 +85,12 @@ void RunShutter(Game& g) {
   if (t <= ShutterShut) s.ShutterStep = Wrap<std::int8_t>(t);
   if (t >= ShutterOpening) {
     s.ShutterStep = Wrap<std::int8_t>(100 - t);
-    ShutterBackdrop(g);
+    if (OpensOnResults(s)) WriteScoreDigits(s);
+    DrawShutterBackdrop(g);
   }
   g.Draw(PicShutter, 0, 0, s.ShutterStep * 10 - SurfaceHeight);
   if (t >= ShutterSteps) {
-    if (s.HighScore < s.Score && (s.Scene == SceneClear || s.Scene == SceneGameOver)) {
+    if (s.HighScore < s.Score && OpensOnResults(s)) {
       s.HighScore = s.Score;
       PlaySound(g, SoundHighScore);
     }
@@ -94,10 +102,10 @@ void RunIris(Game& g) {
   GameState& s = g.s;
   Add(s.TransitionTick, 1);
   const int t = s.TransitionTick;
-  IrisBackdrop(g, t);
+  DrawIrisBackdrop(g, t);
   if (t <= IrisFall) Add(s.PlayerY, 2 * t - 1);  // top at PlayerRestY + t*t: GroundY at step 20
   if (t > IrisFall) {
-    IrisEllipse(g, t);
+    DrawIrisEllipse(g, t);
     if (t >= IrisSteps) s.Transition = TransitionNone;
   }
   g.Draw(PicPacken, PackenMouthNarrow, s.PlayerX, s.PlayerY);

@@ -36,7 +36,7 @@ bool InEatWindow(const GameState& s, int y) { return y >= s.PlayerY - 15 && y <=
 void AddScore(GameState& s, std::int32_t points) { s.Score = Add32(s.Score, points); }
 
 // "!GET!" for this frame only, and the eat sound.
-void EatFeedback(Game& g) {
+void AnnounceEating(Game& g) {
   g.Draw(PicGetSign, 0, 150, 175);
   PlaySound(g, SoundEat);
 }
@@ -48,7 +48,7 @@ void EatOrange(Game& g) {
   s.BonusY = ParkedY;
   Add(s.Stamina, Div(Mul32(s.StaminaMax, 2), 5));
   if (s.Stamina > s.StaminaMax) s.Stamina = s.StaminaMax;
-  EatFeedback(g);
+  AnnounceEating(g);
 }
 
 void EatExtraLife(Game& g) {
@@ -58,7 +58,7 @@ void EatExtraLife(Game& g) {
   s.ExtraLifeY = ParkedY;
   Add(s.Lives, 1);
   if (s.Lives > MostLives) s.Lives = MostLives;
-  EatFeedback(g);
+  AnnounceEating(g);
 }
 
 // The n-th fruit of a game is worth n (n+1) (n+2) plus the stage clock.
@@ -70,7 +70,7 @@ void EatFruit(Game& g, int i) {
   Add(s.EatenCount, 1);
   const std::int32_t n = s.EatenCount;
   AddScore(s, Add32(Mul32(Mul32(n, n + 1), n + 2), s.SceneTick));
-  EatFeedback(g);
+  AnnounceEating(g);
 }
 
 int HighestFreeStuckSlot(const GameState& s) {

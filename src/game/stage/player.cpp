@@ -36,7 +36,7 @@ void EndExhaustion(GameState& s) {
 }
 
 // Holding the eat button opens the mouth unless exhausted, and always costs.
-void EatButton(Game& g) {
+void ApplyEatButton(Game& g) {
   GameState& s = g.s;
   if (!g.Held(InputButton1)) {
     s.PlayerPattern = Wrap<std::int16_t>(WalkPose(s));
@@ -54,7 +54,7 @@ void EatButton(Game& g) {
   Add(s.Stamina, moving ? -EatCostMoving : -EatCost);
 }
 
-void JumpFlight(GameState& s) {
+void AdvanceJump(GameState& s) {
   if (s.Jumping != 1) return;
   Add(s.PlayerY, -s.JumpSpeed);
   Add(s.JumpSpeed, -1);
@@ -124,10 +124,10 @@ void DrawStaminaBar(Game& g) {
 void MovePlayer(Game& g) {
   GameState& s = g.s;
   EndExhaustion(s);
-  EatButton(g);
+  ApplyEatButton(g);
   if (s.FacingLeft == 1) Add(s.PlayerPattern, PackenFacingLeft);
   if (g.Held(InputButton2)) Add(s.Stamina, -DashButtonCost);
-  JumpFlight(s);
+  AdvanceJump(s);
   Walk(g);
   Dash(g);
   WrapAround(s);

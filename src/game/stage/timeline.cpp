@@ -95,7 +95,7 @@ void MoveRainFruit(Game& g, int i) {
   g.Draw(PicFruit, RedApple, s.FruitX[i], s.FruitY[i]);
 }
 
-void RainPhase(Game& g, int t) {
+void RunRain(Game& g, int t) {
   StartRainFruit(g.s, t);
   for (int i = 1; i <= FruitSlots; ++i) {
     if (g.s.FruitActive[i] == 1) MoveRainFruit(g, i);
@@ -155,7 +155,7 @@ void DrawPikori(Game& g, int t) {
   }
 }
 
-void FormationPhase(Game& g, int t) {
+void RunFormation(Game& g, int t) {
   GameState& s = g.s;
   if (t == FormationStart) SetUpFormation(s);
   if (t < 2300) s.ActorX = Wrap<std::int16_t>(370 - Mod(t, 40) * 10);
@@ -178,7 +178,7 @@ void DrawExplosions(Game& g, int t) {
   }
 }
 
-void SoundExplosions(Game& g, int t) {
+void PlayExplosionSounds(Game& g, int t) {
   for (const Explosion& e : Explosions) {
     if (t == e.first_tick) PlaySound(g, SoundExplosion);
   }
@@ -193,13 +193,13 @@ void LetGoRowOfEleven(GameState& s) {
 
 // From 3000 sachan stands and blinks, lets go a row at 3100 and blows up at
 // 3200, all drawn before the fruit.
-void SachanFinale(Game& g, int t) {
+void RunSachanFinale(Game& g, int t) {
   GameState& s = g.s;
   if (t < SachanExplodes && Blinks(t)) g.Draw(PicSachan, 0, s.ActorX, s.ActorY);
   if (t == RowOfElevenAt) LetGoRowOfEleven(s);
   if (t >= SachanExplodes && t <= 3230) g.Draw(PicSachan, 0, 180, 30);
   DrawExplosions(g, t);
-  SoundExplosions(g, t);
+  PlayExplosionSounds(g, t);
 }
 
 bool OnDropPoint(int x) {
@@ -245,14 +245,14 @@ void PaceSachan(Game& g) {
   g.Draw(PicSachan, 0, s.ActorX, s.ActorY);
 }
 
-void HomingPhase(Game& g, int t) {
+void RunHoming(Game& g, int t) {
   GameState& s = g.s;
   if (t == HomingStart) {
     s.ActorX = 170;
     s.ActorY = 20;
     s.PhaseCursor = 0;
   }
-  if (t >= SachanStops) SachanFinale(g, t);
+  if (t >= SachanStops) RunSachanFinale(g, t);
   DropHomingFruit(s, t);
   for (int i = 1; i <= HomingSlots; ++i) {
     if (s.FruitActive[i] == 1) MoveHomingFruit(g, i);
@@ -276,8 +276,8 @@ bool ExtraLifeStarts(int t) {
 
 // The orange and the extra-life apple fall alike; unlike a fruit, each is
 // drawn where it lands before it is parked.
-void BonusItemTick(Game& g, bool starts, std::int16_t& x, std::int16_t& y, std::uint8_t& active,
-                   int pattern) {
+void RunBonusItem(Game& g, bool starts, std::int16_t& x, std::int16_t& y, std::uint8_t& active,
+                  int pattern) {
   GameState& s = g.s;
   if (starts) {
     x = NewX(s);
@@ -298,12 +298,12 @@ void BonusItemTick(Game& g, bool starts, std::int16_t& x, std::int16_t& y, std::
 
 void RunTimeline(Game& g) {
   const int t = g.s.SceneTick;
-  if (t < FormationStart) RainPhase(g, t);
-  if (t >= FormationStart && t < HomingStart) FormationPhase(g, t);
-  if (t >= HomingStart) HomingPhase(g, t);
+  if (t < FormationStart) RunRain(g, t);
+  if (t >= FormationStart && t < HomingStart) RunFormation(g, t);
+  if (t >= HomingStart) RunHoming(g, t);
   GameState& s = g.s;
-  BonusItemTick(g, OrangeStarts(t), s.BonusX, s.BonusY, s.BonusActive, Orange);
-  BonusItemTick(g, ExtraLifeStarts(t), s.ExtraLifeX, s.ExtraLifeY, s.ExtraLifeActive, GreenApple);
+  RunBonusItem(g, OrangeStarts(t), s.BonusX, s.BonusY, s.BonusActive, Orange);
+  RunBonusItem(g, ExtraLifeStarts(t), s.ExtraLifeX, s.ExtraLifeY, s.ExtraLifeActive, GreenApple);
 }
 
 }  // namespace pakumo

@@ -41,6 +41,7 @@ TEST_P(ScoreRow, RightAlignedWithBlankForMinus) {
   const RowCase& c = GetParam();
   g_.s.Scene = SceneClear;
   g_.s.Score = c.score;
+  WriteScoreDigits(g_.s);
   DrawResultsBackdrop(g_);
   Calls expected{R"(["pic",6,0,94,50])"};
   expected.insert(expected.end(), c.row.begin(), c.row.end());

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/tick_fixture.h"
@@ -90,6 +91,7 @@ struct BackdropCase {
   SceneId scene;
   Calls draws;  // of step 57
   Rgb brush;
+  std::string_view digits;  // ScoreDigits after step 57, "7" before it
 };
 
 void PrintTo(const BackdropCase& c, std::ostream* os) { *os << c.name; }
@@ -98,15 +100,19 @@ class ShutterBackdrop : public Shutter, public ::testing::WithParamInterface<Bac
 
 // What the shutter opens on, drawn under the panel from step 57 (the panel's
 // bottom 10 rows then show at the top); the brush stays as the fill left it.
+// Opening on the results writes the score's digits; any other screen leaves
+// them as they were.
 TEST_P(ShutterBackdrop, OpensOnTheNextScreen) {
   const BackdropCase& c = GetParam();
   Start(c.scene);
   g_.s.Score = 12;
   g_.s.HighScore = 999;
+  g_.s.ScoreDigits.assign("7");
   g_.s.TransitionTick = 56;
   Step();
   EXPECT_EQ(rec_.Draws(), c.draws);
   EXPECT_EQ(g_.surface.canvas().brush(), c.brush);
+  EXPECT_EQ(g_.s.ScoreDigits.view(), c.digits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,19 +123,22 @@ INSTANTIATE_TEST_SUITE_P(
                      SceneClear,
                      {Lime, R"(["pic",6,0,94,50])", R"(["pic",8,0,30,150])",
                       R"(["pic",7,1,330,150])", R"(["pic",7,2,350,150])", R"(["pic",12,0,0,-10])"},
-                     colours::Lime},
+                     colours::Lime,
+                     "12"},
         BackdropCase{"GameOver",
                      SceneGameOver,
                      {Lime, R"(["pic",6,1,94,50])", R"(["pic",8,0,30,150])",
                       R"(["pic",7,1,330,150])", R"(["pic",7,2,350,150])", R"(["pic",12,0,0,-10])"},
-                     colours::Lime},
+                     colours::Lime,
+                     "12"},
         BackdropCase{
-            "ToTitle", SceneToTitle, {Lime, TitlePic, R"(["pic",12,0,0,-10])"}, colours::Lime},
+            "ToTitle", SceneToTitle, {Lime, TitlePic, R"(["pic",12,0,0,-10])"}, colours::Lime, "7"},
         // The ending's hills on white.
         BackdropCase{"ToEnding",
                      SceneToEnding,
                      {White, R"(["pic",18,0,0,-200])", R"(["pic",12,0,0,-10])"},
-                     colours::White}),
+                     colours::White,
+                     "7"}),
     [](const ::testing::TestParamInfo<BackdropCase>& p) { return std::string(p.param.name); });
 
 struct RaiseCase {
