@@ -5,12 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 
 #include "app/options.h"
 #include "app/session.h"
 #include "app/settings.h"
+#include "app/settings_store.h"
 #include "engine/files.h"
 #include "engine/text_escape.h"
 #include "frontends/headless/headless_run.h"
@@ -21,40 +21,25 @@ namespace {
 
 int RunInWindow(const Options& o) {
   const std::string settings_path = SettingsPath();
-  SettingsRead read;
-  if (!settings_path.empty()) {
-    read = ReadSettingsFile(settings_path);
-  } else {
+  if (settings_path.empty()) {
     std::cerr << "pakumo: neither XDG_CONFIG_HOME nor HOME is set; the settings will be "
                  "neither read nor saved\n";
   }
-  for (const std::string& warning : read.warnings) std::cerr << warning << '\n';
-  const Settings& kept = read.settings;
+  SettingsFile file(settings_path);
+  SettingsStore store(file);
 
   // What the command line asks for wins, for this run only.
-  Settings asked = kept;
+  Settings asked = store.kept();
   if (o.fullscreen) asked.fullscreen = *o.fullscreen;
   if (o.scale != 0) asked.scale = o.scale;
+  store.Start(asked);
   WindowOptions window{o.record, o.replay, settings_path, !o.no_sound, !o.no_music, !o.no_sfx};
 
   Settings left = asked;
   const int status = RunWindowed(window, left);
-  if (settings_path.empty()) return status;
-  // What the player changed in the game is kept; what the command line
-  // asked for this once is not.
-  Settings changed = kept;
-  if (left.fullscreen != asked.fullscreen) changed.fullscreen = left.fullscreen;
-  if (left.scale != asked.scale) changed.scale = left.scale;  // the player resized the window
-  changed.volume = left.volume;
-  changed.muted = left.muted;
-  // The file is made on the first run, so the player finds it to edit, and
-  // rewritten only when something changed, keeping the player's comments.
-  std::error_code no_file;
-  const bool first_run = !std::filesystem::exists(settings_path, no_file);
   // A run that failed (no display, a recording cut short) still keeps what
   // the player changed, but makes no file of its own.
-  if ((first_run && status == 0) || !SameSettings(changed, kept))
-    WriteSettingsFile(settings_path, changed);
+  store.Keep(left, status == 0);
   return status;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/mix_finisher.h"
 #include "engine/small_font.h"
 #include "engine/surface.h"
 
@@ -35,19 +36,59 @@ InputStates InputLatch::Read() {
   return states;
 }
 
-PlayerLoop::PlayerLoop(Port& port, ImageList pictures, const Settings& settings,
-                       std::uint32_t now_ms, CallLog* log)
-    : timer_(now_ms - FrameTimer::Interval),
-      session_(port, std::move(pictures), timer_, log),
-      now_ms_(now_ms),
+std::string_view EatKeyName(const KeyNames& keys) {
+  constexpr std::size_t Eat = 4;  // InputButton1's bit
+  const std::vector<KeyName>& eat = keys[Eat];
+  for (const KeyName& key : eat)
+    if (key.name == "Z" || key.name == "z") return {};
+  return eat.empty() ? std::string_view{} : std::string_view(eat.front().name);
+}
+
+PlayerLoop::PlayerLoop(Window& window, const Clock& clock, ImageList pictures,
+                       const Settings& settings, CallLog* log)
+    : clock_(clock),
+      timer_(clock.NowMs() - FrameTimer::Interval),
+      tunes_(clock),
+      port_(window, tunes_),
+      session_(port_, std::move(pictures), timer_, log),
       volume_(settings.volume),
-      muted_(settings.muted) {}
+      muted_(settings.muted) {
+  UseKeys(settings.keys);
+}
+
+void PlayerLoop::Replay(ReplayCursor* replay) {
+  replay_ = replay;
+  // A game someone watches is not the player's own: it never becomes their
+  // best score, whatever it reaches.
+  session_.set_keeps_score(replay == nullptr);
+}
+
+void PlayerLoop::ConnectSound(SoundDevice* device) {
+  sound_ = device;
+  port_.set_device(device);
+  tunes_.set_device(device);
+  ApplyVolume();
+  HoldSound();
+}
 
 void PlayerLoop::Shown(bool focused) {
   focused_ = focused;
   latch_.set_active(!standing_still());
-  changes_.hold = standing_still();
-  changes_.volume = true;
+  HoldSound();
+}
+
+void PlayerLoop::Do(Command command) {
+  switch (command) {
+    case Command::None: break;
+    case Command::Quit: Escape(); break;
+    case Command::Pause: TogglePause(); break;
+    case Command::Back: Back(); break;
+    case Command::Mute: ToggleMute(); break;
+    case Command::VolumeDown: StepVolume(-1); break;
+    case Command::VolumeUp: StepVolume(+1); break;
+    case Command::Screenshot: changes_.screenshot = true; break;
+    case Command::FullScreen: changes_.full_screen = true; break;
+  }
 }
 
 void PlayerLoop::SetPaused(bool paused) {
@@ -64,11 +105,27 @@ void PlayerLoop::SetFocused(bool focused) {
 
 void PlayerLoop::StandStillOrGo() {
   latch_.set_active(!standing_still());
-  changes_.hold = true;
+  HoldSound();
   if (!timed_notice_) ShowStandingNotice();
 }
 
-void PlayerLoop::ShowStandingNotice() {
+void PlayerLoop::HoldSound() {
+  if (sound_ == nullptr) return;
+  // The tune and the effects still sounding hold together, and go on together.
+  if (sound_held()) {
+    tunes_.Hold();
+    sound_->HoldEffects(true);
+  } else {
+    sound_->HoldEffects(false);
+    tunes_.Release();
+  }
+}
+
+void PlayerLoop::ApplyVolume() {
+  if (sound_ != nullptr) sound_->SetGain(muted_ ? 0.0f : VolumeGain(volume_));
+}
+
+void PlayerLoop::ShowStandingNotice(bool lay_again) {
   Notice next;
   if (standing_still()) {
     next = {
@@ -78,8 +135,13 @@ void PlayerLoop::ShowStandingNotice() {
     const int scale = static_cast<int>(eat_length_) * FontAdvance * 2 <= SurfaceWidth ? 2 : 1;
     next = Notice({{{eat_text_.data(), eat_length_}, scale}}, NoticePlace::Bottom);
   }
-  if (next == notice_) return;
-  notice_ = next;
+  if (next == notice_ && !lay_again) return;
+  Show(next);
+}
+
+void PlayerLoop::Show(const Notice& notice) {
+  notice_ = notice;
+  notice_picture_.Lay(notice_);
   changes_.notice = true;
 }
 
@@ -107,7 +169,7 @@ void PlayerLoop::ToggleMute() {
 }
 
 void PlayerLoop::ShowVolume() {
-  changes_.volume = true;
+  ApplyVolume();
   if (muted_) {
     ShowForAWhile({{"sound off", 2}, {"M: sound on", 1}});
   } else {
@@ -118,17 +180,19 @@ void PlayerLoop::ShowVolume() {
   }
 }
 
-void PlayerLoop::SetEatKey(std::string_view name) {
+void PlayerLoop::UseKeys(const KeyNames& keys) {
+  const std::string_view name = EatKeyName(keys);
   eat_length_ = 0;
-  const bool z = name.size() == 1 && (name[0] == 'Z' || name[0] == 'z');
-  if (!name.empty() && !z) {
+  if (!name.empty()) {
     // A name too long for the line is cut short; key names are a few letters.
     const int length =
         std::snprintf(eat_text_.data(), eat_text_.size(), "press %.*s to start",
                       static_cast<int>(std::min<std::size_t>(name.size(), 20)), name.data());
     eat_length_ = static_cast<std::size_t>(std::max(length, 0));
   }
-  if (!timed_notice_) ShowStandingNotice();
+  // The notice's text lives in eat_text_, so the notice reads the same
+  // before and after: it is laid out again all the same.
+  if (!timed_notice_) ShowStandingNotice(true);
 }
 
 bool PlayerLoop::OnTitle() const { return session_.game().s.Scene == SceneTitle; }
@@ -136,33 +200,30 @@ bool PlayerLoop::OnTitle() const { return session_.game().s.Scene == SceneTitle;
 void PlayerLoop::ScreenshotSaved() { ShowForAWhile({{"screenshot saved", 2}}); }
 
 void PlayerLoop::ShowForAWhile(const Notice& notice) {
-  notice_ = notice;
-  changes_.notice = true;
+  Show(notice);
   timed_notice_ = true;
   timed_from_next_ = true;
 }
 
-void PlayerLoop::TuneEnded() {
-  if (!session_.closed()) session_.TuneEnded();
-}
-
-bool PlayerLoop::Advance(std::uint32_t now_ms) {
-  now_ms_ = now_ms;
+bool PlayerLoop::Advance() {
+  const std::uint32_t now = clock_.NowMs();
   if (timed_notice_) {
     if (timed_from_next_) {
-      timed_until_ = now_ms + VolumeNoticeMs;
+      timed_until_ = now + VolumeNoticeMs;
       timed_from_next_ = false;
-    } else if (static_cast<std::int32_t>(now_ms - timed_until_) >= 0) {
+    } else if (static_cast<std::int32_t>(now - timed_until_) >= 0) {
       timed_notice_ = false;
       ShowStandingNotice();
     }
   }
   if (session_.closed()) return false;
+  // The tunes' ends reach the game between ticks, standing still or not.
+  while (tunes_.TakeNotice()) session_.TuneEnded();
   if (replay_ != nullptr && replay_->finished()) {
     session_.Close();  // the end of a replay closes the session as Esc does
     return false;
   }
-  if (standing_still() || !timer_.Poll(now_ms)) return false;
+  if (standing_still() || !timer_.Poll(now)) return false;
   ++ticks_;
   const InputStates input = replay_ != nullptr ? replay_->Next() : latch_.Read();
   if (writer_ != nullptr) writer_->Add(static_cast<std::uint8_t>(input & 0xFF));
@@ -174,11 +235,13 @@ bool PlayerLoop::Advance(std::uint32_t now_ms) {
   return true;
 }
 
-std::uint32_t PlayerLoop::MsUntilNext(std::uint32_t now_ms) const {
-  std::uint32_t wait = standing_still() ? 1000 : timer_.MsUntilDue(now_ms);
+std::uint32_t PlayerLoop::MsUntilNext() const {
+  const std::uint32_t now = clock_.NowMs();
+  std::uint32_t wait = standing_still() ? 1000 : timer_.MsUntilDue(now);
+  wait = std::min(wait, tunes_.MsUntilEnd());
   if (timed_notice_) {
     if (timed_from_next_) return 0;
-    const auto left = static_cast<std::int32_t>(timed_until_ - now_ms);
+    const auto left = static_cast<std::int32_t>(timed_until_ - now);
     wait = std::min(wait, left > 0 ? static_cast<std::uint32_t>(left) : 0u);
   }
   return wait;

@@ -1,22 +1,24 @@
 // What a player's frontend adds around the rules, whatever the platform: the
 // 50 ms clock, input latched between ticks, standing still (pause, lost
-// focus), the pad's Start and Back, the volume and mute steps, the notices'
-// words and how long they show, and recording what each tick read.
+// focus, a hidden page) with every sound held, the loop's commands (pause,
+// quit, the volume and mute steps, a screenshot, full-screen), the notices'
+// words, how long they show and their pixels, the tunes' clock, what a
+// watched replay may change, and recording what each tick read.
 //
-// The frontend feeds it plain events and the time, and asks it plain
-// questions: has a tick just run (then show the surface), what does the
-// notice say, what are the volume and mute, must the sound hold. It draws
-// nothing and plays nothing itself; none of this reaches the game's state.
+// The frontend feeds it plain events, and carries out what it answers: show
+// the surface with the notice over it, save a screenshot, go full-screen.
+// It plays the sound the loop asks of its SoundDevice. None of this reaches
+// the game's state.
 //
-//   PlayerLoop loop(port, LoadPictureList(), settings, now());
+//   PlayerLoop loop(window, clock, LoadPictureList(), settings);
 //   loop.Start();
-//   show the window; loop.Shown(has the focus);
+//   show the window; loop.ConnectSound(&sound); loop.Shown(has the focus);
 //   while (!loop.closed()) {
-//     wait for events, at most loop.MsUntilNext(now());
-//     ... loop.Hold(InputSource::Keyboard, held), loop.TogglePause(), ...
-//     if (loop.Advance(now())) show(loop.surface());
+//     wait for events, at most loop.MsUntilNext();
+//     ... loop.Hold(InputSource::Keyboard, held), loop.Do(KeyCommand(...)), ...
+//     if (loop.Advance()) show(loop.surface(), loop.notice_picture());
 //     const LoopChanges changes = loop.TakeChanges();
-//     ... changes.notice: show loop.notice(); changes.hold: hold the sound ...
+//     ... changes.notice: show it again; changes.screenshot, changes.full_screen ...
 //   }
 #pragma once
 
@@ -25,9 +27,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/clock.h"
+#include "app/controls.h"
 #include "app/notice.h"
+#include "app/notice_picture.h"
+#include "app/port.h"
 #include "app/session.h"
 #include "app/settings.h"
+#include "app/sound_device.h"
+#include "app/tune_clock.h"
 #include "engine/frame_timer.h"
 #include "engine/input_states.h"
 #include "engine/replay_file.h"
@@ -65,12 +73,17 @@ class InputLatch {
   bool active_ = true;
 };
 
-// What changed for the frontend since it last asked.
+// What the frontend has to carry out since it last asked.
 struct LoopChanges {
-  bool notice = false;  // show notice(), or hide it when it is empty
-  bool hold = false;    // the sound holds (or goes on): see sound_held()
-  bool volume = false;  // the master volume or mute changed
+  bool notice = false;       // the notice changed: show the picture again
+  bool screenshot = false;   // save the picture, then tell ScreenshotSaved
+  bool full_screen = false;  // switch between full-screen and a window
 };
+
+// The key that eats (and so starts the game) as the title should name it:
+// the first key bound to eating, unless Z is among them, which the title's
+// own picture asks for; empty then, or when no key eats.
+std::string_view EatKeyName(const KeyNames& keys);
 
 class PlayerLoop {
  public:
@@ -78,21 +91,29 @@ class PlayerLoop {
   static constexpr std::uint32_t VolumeNoticeMs = 1200;
   static constexpr int VolumeStep = 10;
 
-  // The session is made here, with the loop's clock; the first tick is due
-  // at once. The settings give the volume and mute; a log, when given,
-  // receives every drawing call, sound and tune operation.
-  PlayerLoop(Port& port, ImageList pictures, const Settings& settings, std::uint32_t now_ms,
+  // The session is made here, with a port of the loop's own over the
+  // frontend's window; the first tick is due at once. The settings give the
+  // volume, mute and the keys (for the eat key's notice); a log, when given,
+  // receives every drawing call, sound and tune operation. The window and
+  // the clock must outlive the loop.
+  PlayerLoop(Window& window, const Clock& clock, ImageList pictures, const Settings& settings,
              CallLog* log = nullptr);
-  PlayerLoop(const PlayerLoop&) = delete;  // the session holds on to its clock
+  PlayerLoop(const PlayerLoop&) = delete;  // the session holds on to the loop's port
   PlayerLoop& operator=(const PlayerLoop&) = delete;
 
-  // A replay, when given, takes the place of the input; a writer, when
-  // given, receives the input of every tick. Both must outlive the loop.
-  void Replay(ReplayCursor* replay) { replay_ = replay; }
+  // A game to watch, in place of the input: someone else's, so the best
+  // score stays as it was, whatever it reaches. A writer, when given,
+  // receives the input of every tick. Both must outlive the loop.
+  void Replay(ReplayCursor* replay);
   void Record(ReplayWriter* writer) { writer_ = writer; }
+  // The keys as the frontend binds them: the eat key's notice follows them.
+  void UseKeys(const KeyNames& keys);
 
   // The session's start-up (the score file, the window's place and title).
   void Start() { session_.Start(); }
+  // The sound joins: from now on the effects and tunes play on `device`,
+  // with the loop's volume and hold. Without one everything is silent.
+  void ConnectSound(SoundDevice* device);
   // The frontend shows the game, with the focus or not: a window that simply
   // has not got it yet stands still without a notice.
   void Shown(bool focused);
@@ -101,29 +122,25 @@ class PlayerLoop {
   void Hold(InputSource source, InputStates held) { latch_.Hold(source, held); }
   void Press(InputStates states) { latch_.Press(states); }
   void ReleaseAll() { latch_.ReleaseAll(); }
-  void TogglePause() { SetPaused(!paused_); }  // P, Pause, a pad's Start
+  void Do(Command command);
+  void TogglePause() { SetPaused(!paused_); }
   void SetPaused(bool paused);
   void SetFocused(bool focused);
-  void Back();                     // a pad's Back: quits while paused
-  void Escape();                   // Esc: ends the session, the best score saved
+  void Back();                     // quits while paused
+  void Escape();                   // ends the session, the best score saved
   void Close();                    // the window or page closes
   void StepVolume(int direction);  // +1 or -1: a step up or down
   void ToggleMute();
   // The frontend saved a screenshot: a notice says so for a moment.
   void ScreenshotSaved();
-  // The key that eats (and so starts the game), by the name the player
-  // knows it by. Unless it is Z, which the title itself names, the title
-  // gets a notice at its foot naming it. Empty: no notice.
-  void SetEatKey(std::string_view name);
-  void TuneEnded();
 
-  // Runs the tick when one is due at now_ms (never more than one, never to
-  // catch up); true when it ran and the surface is new. The end of a replay
-  // closes the session.
-  bool Advance(std::uint32_t now_ms);
-  // Milliseconds until Advance has something to do: the next tick, or a
-  // notice running out.
-  std::uint32_t MsUntilNext(std::uint32_t now_ms) const;
+  // Hears of the tunes' ends, then runs the tick when one is due (never
+  // more than one, never to catch up); true when it ran and the surface is
+  // new. The end of a replay closes the session.
+  bool Advance();
+  // Milliseconds until Advance has something to do: the next tick, a notice
+  // running out, or a tune's end.
+  std::uint32_t MsUntilNext() const;
   LoopChanges TakeChanges();
 
   // Questions.
@@ -134,33 +151,69 @@ class PlayerLoop {
   int volume() const { return volume_; }
   bool muted() const { return muted_; }
   const Notice& notice() const { return notice_; }
+  const NoticePicture& notice_picture() const { return notice_picture_; }
   long ticks() const { return ticks_; }
   const Surface& surface() const { return session_.surface(); }
   Session& session() { return session_; }
   const Session& session() const { return session_; }
+  const TuneClock& tunes() const { return tunes_; }
 
  private:
+  // The session's port: the frontend's window, the loop's sound.
+  class LoopPort : public Port {
+   public:
+    LoopPort(Window& window, TuneClock& tunes) : window_(window), tunes_(tunes) {}
+    void set_device(SoundDevice* device) { device_ = device; }
+    ScreenSize Screen() override { return window_.Screen(); }
+    void PlaceWindow(int left, int top) override { window_.PlaceWindow(left, top); }
+    void SetTitle(std::string_view title) override { window_.SetTitle(title); }
+    void HideCursor() override { window_.HideCursor(); }
+    void HideWindow() override { window_.HideWindow(); }
+    void ShowError(std::string_view message) override { window_.ShowError(message); }
+    void PlaySound(int sound) override {
+      if (device_ != nullptr) device_->PlayEffect(sound);
+    }
+    bool OpenTune(const char* path) override { return tunes_.Open(path); }
+    void PlayTune(bool notice_at_end) override { tunes_.Play(notice_at_end); }
+    void StopTune() override { tunes_.Stop(); }
+    void CloseTune() override { tunes_.Close(); }
+
+   private:
+    Window& window_;
+    TuneClock& tunes_;
+    SoundDevice* device_ = nullptr;
+  };
+
   void StandStillOrGo();
+  // Every sound holds while the game stands still, and goes on with it.
+  void HoldSound();
+  void ApplyVolume();
   void ShowVolume();
   // Shows a notice for VolumeNoticeMs, counted from the next Advance.
   void ShowForAWhile(const Notice& notice);
+  void Show(const Notice& notice);
   // The notice that stays while no other shows: the pause notice while
-  // standing still, the eat key's on the title, else none.
-  void ShowStandingNotice();
+  // standing still, the eat key's on the title, else none; laid out again
+  // when asked, even if it reads as it did.
+  void ShowStandingNotice(bool lay_again = false);
   bool OnTitle() const;
 
+  const Clock& clock_;
   FrameTimer timer_;
+  TuneClock tunes_;
+  LoopPort port_;
   Session session_;
+  SoundDevice* sound_ = nullptr;
   InputLatch latch_;
   ReplayCursor* replay_ = nullptr;
   ReplayWriter* writer_ = nullptr;
-  std::uint32_t now_ms_;
   long ticks_ = 0;
   bool paused_ = false;
   bool focused_ = true;
   int volume_;
   bool muted_;
   Notice notice_;
+  NoticePicture notice_picture_;
   std::array<char, 24> volume_text_{};
   std::array<char, 48> eat_text_{};
   std::size_t eat_length_ = 0;     // 0: no eat key notice

@@ -1,7 +1,10 @@
-// What a game needs from the platform it runs on, and nothing more. Each
-// frontend implements it once: the SDL window and the headless run. Time,
-// input and showing the surface stay with the frontend's own loop, which
-// calls the session (session.h) and shows session.surface() after each tick.
+// What a game needs from the platform it runs on, and nothing more: the
+// window it shows in, and the speakers its sounds and tunes go to. The
+// headless run implements the whole port; a frontend a person plays
+// implements only the window (and a SoundDevice, sound_device.h), and the
+// player's loop (player_loop.h) makes the port of the two. Time, input and
+// showing the surface stay with the frontend's own loop, which calls the
+// session (session.h) and shows session.surface() after each tick.
 #pragma once
 
 #include <string_view>
@@ -13,11 +16,11 @@ struct ScreenSize {
   int height = 0;
 };
 
-class Port {
+// The window, at start-up and at close.
+class Window {
  public:
-  virtual ~Port() = default;
+  virtual ~Window() = default;
 
-  // The window, at start-up and at close.
   virtual ScreenSize Screen() = 0;
   virtual void PlaceWindow(int left, int top) = 0;
   virtual void SetTitle(std::string_view title) = 0;
@@ -25,7 +28,10 @@ class Port {
   virtual void HideWindow() = 0;
   // The modal error box: returns once the player has pressed OK.
   virtual void ShowError(std::string_view message) = 0;
+};
 
+class Port : public Window {
+ public:
   // A sound effect from its beginning, overlapping the copies still sounding.
   virtual void PlaySound(int sound) = 0;
 

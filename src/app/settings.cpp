@@ -168,18 +168,20 @@ KeyNames DefaultKeyNames() {
   return keys;
 }
 
-bool SameSettings(const Settings& a, const Settings& b) {
-  if (a.fullscreen != b.fullscreen || a.scale != b.scale || a.volume != b.volume ||
-      a.muted != b.muted)
-    return false;
-  for (std::size_t bit = 0; bit < a.keys.size(); ++bit) {
-    const std::vector<KeyName>& x = a.keys[bit];
-    const std::vector<KeyName>& y = b.keys[bit];
+bool SameKeyNames(const KeyNames& a, const KeyNames& b) {
+  for (std::size_t bit = 0; bit < a.size(); ++bit) {
+    const std::vector<KeyName>& x = a[bit];
+    const std::vector<KeyName>& y = b[bit];
     if (x.size() != y.size()) return false;
     for (std::size_t i = 0; i < x.size(); ++i)
       if (x[i].name != y[i].name) return false;
   }
   return true;
+}
+
+bool SameSettings(const Settings& a, const Settings& b) {
+  return a.fullscreen == b.fullscreen && a.scale == b.scale && a.volume == b.volume &&
+         a.muted == b.muted && SameKeyNames(a.keys, b.keys);
 }
 
 SettingsRead ParseSettingsText(std::string_view text, const std::string& file_name) {

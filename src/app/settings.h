@@ -54,6 +54,8 @@ struct Settings {
 // changed since start, and leave an unchanged file (and the player's
 // comments in it) alone.
 bool SameSettings(const Settings& a, const Settings& b);
+// The same keys for each input, in the same order, whatever lines named them.
+bool SameKeyNames(const KeyNames& a, const KeyNames& b);
 
 struct SettingsRead {
   Settings settings;

@@ -8,7 +8,13 @@
 #include <ostream>
 #include <string>
 
+#include "app/clock.h"
+#include "app/player_loop.h"
 #include "app/session.h"
+#include "app/settings.h"
+#include "engine/replay_file.h"
+#include "frontends/headless/headless_port.h"
+#include "game/assets/assets.h"
 #include "program/xvfb.h"
 
 namespace pakumo::window_test {
@@ -170,8 +176,39 @@ Picture Rows(const Picture& p, int from, int to) {
   return part;
 }
 
+// What the player's loop shows at `tick` of a replay with these settings:
+// the game's surface with the loop's notice over it, as every frontend
+// shows it.
+Picture LoopShows(const fs::path& replay_path, const Settings& settings, long tick) {
+  ReplayParseResult parsed = LoadReplayFile(replay_path.string());
+  Picture picture;
+  if (!parsed.ok()) return picture;
+  ReplayCursor replay(std::move(parsed.runs));
+  HeadlessPort window;
+  SetClock clock;
+  PlayerLoop loop(window, clock, LoadPictureList(), settings);
+  loop.Replay(&replay);
+  loop.Start();
+  loop.Shown(true);
+  while (!loop.closed() && loop.ticks() < tick) {
+    loop.Advance();
+    clock.now += FrameTimer::Interval;
+  }
+  std::vector<std::uint32_t> shown(static_cast<std::size_t>(SurfaceWidth) * SurfaceHeight);
+  loop.notice_picture().Over(loop.surface(), shown.data());
+  picture.width = SurfaceWidth;
+  picture.height = SurfaceHeight;
+  for (const std::uint32_t p : shown) {
+    picture.rgb.push_back(static_cast<unsigned char>(p >> 16));
+    picture.rgb.push_back(static_cast<unsigned char>(p >> 8));
+    picture.rgb.push_back(static_cast<unsigned char>(p));
+  }
+  return picture;
+}
+
 // Eating bound to C: the title's own picture is left whole, and a line at
-// its foot names the key; the game under it is the headless one.
+// its foot names the key. The window shows the player's loop's picture of
+// it pixel for pixel, as the page does (tests/web).
 TEST_F(RealWindow, TheTitleNamesTheEatKeyAtItsFootWhenItIsNotZ) {
   WriteSettings(dir_, "key.eat = C\n");
   const fs::path replay = Replay("r.txt", {{40, 0}});
@@ -188,6 +225,9 @@ TEST_F(RealWindow, TheTitleNamesTheEatKeyAtItsFootWhenItIsNotZ) {
       << "the title's picture above the foot";
   EXPECT_NE(CompareScaled(Rows(drawn, 380, 410), Rows(shown, 380, 410), 1), "")
       << "no line at the foot";
+  Settings eat_on_c;
+  eat_on_c.keys[4] = {{"C", 1}};
+  EXPECT_EQ(CompareScaled(LoopShows(replay, eat_on_c, 30), shown, 1), "");
   EXPECT_EQ(ReadAll(dir_ / "err.txt"), "");
 }
 

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { readFileSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { game, launch, nativeRun, openPage, randomReplay, root, serve, site, sleep } from "./support.mjs";
+import { game, launch, nativeRun, openPage, randomReplay, root, serve, shownRun, site, sleep } from "./support.mjs";
 
 // Scene numbers as the trace shows them.
 const SceneTitle = 0;
@@ -24,7 +24,8 @@ after(async () => {
   await server?.close();
 });
 
-const url = (query = "") => server.url + "index.html" + query;
+// With the tests' parameter, the page loads what its tests read (test_hooks.js).
+const url = (query = "") => server.url + "index.html" + (query ? query + "&test=1" : "?test=1");
 
 function errors(consoleLines) {
   return consoleLines.filter((line) => line.type === "error");
@@ -36,6 +37,24 @@ async function waitForScene(page, scene, timeout = 5000) {
 
 async function waitForTicks(page, ticks, timeout = 5000) {
   await page.waitForFunction((t) => Module._pakumo_test_ticks() >= t, { timeout }, ticks);
+}
+
+// The rows where what the canvas shows is not the game's own surface.
+async function rowsOverTheSurface(page) {
+  return page.evaluate(() => {
+    const shown = document.getElementById("screen").getContext("2d").getImageData(0, 0, 400, 440).data;
+    const surface = new Uint8Array(Module.HEAPU8.buffer, Module._pakumo_test_surface(), 400 * 440 * 4);
+    const rows = [];
+    for (let y = 0; y < 440; y++)
+      for (let x = 0; x < 400; x++) {
+        const i = (y * 400 + x) * 4; // R G B A against the surface's B G R 0
+        if (shown[i] !== surface[i + 2] || shown[i + 1] !== surface[i + 1] || shown[i + 2] !== surface[i]) {
+          rows.push(y);
+          break;
+        }
+      }
+    return rows;
+  });
 }
 
 test("the page loads, draws the title and logs no error", async () => {
@@ -111,7 +130,8 @@ describe("a replay gives the native run's trace and frames", () => {
         assert.ok(frame, `no frame read back at tick ${tick}`);
         assert.ok(Buffer.from(frame, "base64").equals(expected.frames.get(tick)), `frame ${tick} differs`);
       }
-      // The last frame stays, and the best score is saved as the native run saves it.
+      // The last frame stays; the best score the session reached is the
+      // native run's, but a watched replay leaves the stored one alone.
       const last = await page.evaluate(() => {
         const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 400, 440).data;
         let text = "";
@@ -119,7 +139,8 @@ describe("a replay gives the native run's trace and frames", () => {
         return btoa(text);
       });
       assert.ok(Buffer.from(last, "base64").equals(expected.frames.get(expected.digests.length - 1)), "the last frame");
-      assert.equal(await page.evaluate(() => localStorage.getItem("pakumo.ranking")), expected.score);
+      assert.equal(`${await game(page, "high_score")}\r\n`, expected.score);
+      assert.equal(await page.evaluate(() => localStorage.getItem("pakumo.ranking")), null);
       assert.deepEqual(errors(consoleLines), []);
       await context.close();
     });
@@ -142,12 +163,19 @@ test("sound starts at the first key: the effects, the title's tune, the volume k
   assert.equal((await page.evaluate(() => pakumoPage.soundState())).gain.toFixed(4), "0.6400");
   await page.keyboard.press("m");
   assert.equal((await page.evaluate(() => pakumoPage.soundState())).gain, 0);
-  assert.match(await page.$eval("#notice", (e) => e.textContent), /sound off/);
-  // Paused, the tune holds.
+  await sleep(100);
+  assert.equal((await rowsOverTheSurface(page)).length, 10 + 26 + 4 + 13 + 10, "the notice's band");
+  // Paused, the tune and the effects hold; they go on together.
   await page.keyboard.press("p");
-  await page.waitForFunction(() => !pakumoPage.soundState().tunePlaying, { timeout: 2000 });
+  await page.waitForFunction(() => {
+    const s = pakumoPage.soundState();
+    return !s.tunePlaying && s.held && s.context === "suspended";
+  }, { timeout: 2000 });
   await page.keyboard.press("p");
-  await page.waitForFunction(() => pakumoPage.soundState().tunePlaying, { timeout: 2000 });
+  await page.waitForFunction(() => {
+    const s = pakumoPage.soundState();
+    return s.tunePlaying && !s.held && s.context === "running";
+  }, { timeout: 2000 });
   assert.deepEqual(errors(consoleLines), []);
   await context.close();
 });
@@ -210,30 +238,57 @@ test("the page stands still while hidden, and catches nothing up after", async (
   await context.close();
 });
 
-test("P pauses with the notice, and goes on", async () => {
+test("P pauses with the notice over the field, and goes on", async () => {
   const { page, context } = await openPage(browser, url());
   await waitForTicks(page, 10);
   await page.keyboard.press("p");
-  await page.waitForFunction(() => !document.getElementById("notice").hidden);
-  assert.match(await page.$eval("#notice", (e) => e.textContent), /paused/);
+  await page.waitForFunction(() => Module._pakumo_test_standing_still() === 1);
+  await sleep(100);
+  // A band of 110 rows across the middle: four lines, the first three times the size.
+  const rows = await rowsOverTheSurface(page);
+  assert.deepEqual([rows[0], rows[rows.length - 1], rows.length], [165, 274, 110]);
   const at = await game(page, "ticks");
   await sleep(300);
   assert.equal(await game(page, "ticks"), at);
   await page.keyboard.press("p");
-  await page.waitForFunction(() => document.getElementById("notice").hidden);
   await waitForTicks(page, at + 3);
+  assert.deepEqual(await rowsOverTheSurface(page), [], "the notice went with the pause");
+  await context.close();
+});
+
+// The notices are the program's pixels: the page shows the very picture the
+// player's loop composes (as the window does, tests/program).
+test("the eat key's notice on the title is the loop's picture, pixel for pixel", async () => {
+  const settings = "key.eat = C\n";
+  const ticks = [20, 30, 40];
+  const expected = shownRun(join(root, "tests/replays/gameover.txt"), settings, ticks);
+  const { page, context } = await openPage(browser, url(`?replay=gameover.txt&fast=1&frames=${ticks.join(",")}`), {
+    before: (p) => p.evaluateOnNewDocument((text) => localStorage.setItem("pakumo.settings", text), settings),
+  });
+  await page.waitForFunction(() => document.title === "pakumo: the replay ended", { timeout: 60000 });
+  for (const tick of ticks) {
+    const frame = Buffer.from(await page.evaluate((t) => pakumoPage.frame(t), tick), "base64");
+    assert.ok(frame.equals(expected.get(tick)), `the shown picture of tick ${tick} differs`);
+  }
   await context.close();
 });
 
 describe("storage", () => {
-  test("the best score survives a reload", async () => {
-    const { page, context } = await openPage(browser, url("?replay=gameover.txt&fast=1"));
+  // Someone else's game, watched, never becomes the player's best score.
+  test("a watched replay leaves the stored best score as it was", async () => {
+    const { page, context } = await openPage(browser, url("?replay=gameover.txt&fast=1"), {
+      before: (p) => p.evaluateOnNewDocument(() => {
+        if (!sessionStorage.getItem("seeded")) localStorage.setItem("pakumo.ranking", "50\r\n");
+        sessionStorage.setItem("seeded", "1");
+      }),
+    });
     await page.waitForFunction(() => document.title === "pakumo: the replay ended", { timeout: 60000 });
-    const saved = await page.evaluate(() => localStorage.getItem("pakumo.ranking"));
-    assert.match(saved, /^[1-9][0-9]*\r\n$/);
+    assert.ok((await game(page, "high_score")) > 50, "the replay reached a higher score");
+    assert.equal(await page.evaluate(() => localStorage.getItem("pakumo.ranking")), "50\r\n");
+    assert.match(await page.$eval("#status", (e) => e.textContent), /stays as it was/);
     await page.goto(url());
     await page.waitForFunction(() => window.Module && Module.calledRun);
-    assert.equal(await game(page, "high_score"), Number(saved.trim()));
+    assert.equal(await game(page, "high_score"), 50);
     await context.close();
   });
 
@@ -339,9 +394,9 @@ describe("touch", () => {
         const r = e.getBoundingClientRect();
         return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
       });
-    const eat = await centre('.key[data-input="16"]');
-    const left = await centre('.key[data-input="4"]');
-    const dash = await centre('.key[data-input="32"]');
+    const eat = await centre('.key[data-input="eat"]');
+    const left = await centre('.key[data-input="left"]');
+    const dash = await centre('.key[data-input="dash"]');
     const cdp = await page.createCDPSession();
     const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
     await touch("touchStart", [{ ...eat, id: 1 }]);

@@ -14,10 +14,8 @@ if [ "${1:-}" = "--no-build" ]; then build=0; fi
 if [ "$build" = 1 ]; then
   cmake --preset web >/dev/null
   cmake --build --preset web
-  if [ ! -x build/release/pakumo ]; then
-    cmake --preset release >/dev/null
-    cmake --build build/release --target pakumo
-  fi
+  cmake --preset release >/dev/null
+  cmake --build build/release --target pakumo pakumo_shownframes
 fi
 
 # puppeteer-core as the lock file has it; it never downloads a browser.

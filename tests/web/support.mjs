@@ -11,6 +11,9 @@ import { serve } from "./server.mjs";
 export const root = new URL("../..", import.meta.url).pathname;
 export const site = process.env.PAKUMO_SITE || join(root, "build/web/site");
 export const native = process.env.PAKUMO_NATIVE || join(root, "build/release/pakumo");
+// What a player's frontend shows of a replay, notices and all (tools/shownframes).
+export const shownFrames =
+  process.env.PAKUMO_SHOWN_FRAMES || join(root, "build/release/tools/shownframes/pakumo_shownframes");
 
 export async function launch() {
   return puppeteer.launch({
@@ -85,6 +88,22 @@ export function nativeRun(replayPath, ticks) {
   }
   const score = readFileSync(join(dir, "data/ranking.pkm"), "latin1");
   return { digests, frames, score };
+}
+
+// What the player's loop shows of a replay at the given ticks, with the
+// settings file's text: RGBA frames by tick.
+export function shownRun(replayPath, settingsText, ticks) {
+  const dir = mkdtempSync(join(tmpdir(), "pakumo-web-"));
+  mkdirSync(join(dir, "data"));
+  mkdirSync(join(dir, "shown"));
+  writeFileSync(join(dir, "data/ranking.pkm"), "0\r\n");
+  writeFileSync(join(dir, "pakumo.conf"), settingsText);
+  execFileSync(shownFrames, [replayPath, join(dir, "pakumo.conf"), ticks.join(","), join(dir, "shown")],
+    { cwd: dir });
+  const frames = new Map();
+  for (const name of readdirSync(join(dir, "shown")))
+    frames.set(Number(name.match(/(\d+)/)[1]), decodePng(readFileSync(join(dir, "shown", name))));
+  return frames;
 }
 
 // RGBA pixels of an 8-bit RGB or RGBA PNG, as the headless run writes them.

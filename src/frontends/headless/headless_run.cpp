@@ -11,49 +11,38 @@
 #include "app/trace_writer.h"
 #include "engine/png_file.h"
 #include "engine/replay_file.h"
+#include "engine/text_escape.h"
+#include "engine/tick_list.h"
 #include "frontends/headless/headless_port.h"
 #include "game/assets/assets.h"
 
 namespace pakumo {
 namespace {
 
-bool ParseNumber(const std::string& text, std::size_t& pos, long& value) {
-  const std::size_t start = pos;
-  value = 0;
-  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-    if (value > 100000000) return false;
-    value = value * 10 + (text[pos] - '0');
-    ++pos;
-  }
-  return pos > start;
-}
-
 // Where a run writes what it saw: the trace and the frames, as asked for.
 struct Outputs {
   std::FILE* trace_file = nullptr;  // handed to the trace writer
   std::string frames_dir;
-  std::vector<std::pair<long, long>> frame_ranges;  // empty: every tick
+  TickList frame_ticks;  // empty: every tick
 
   bool WantsFrame(long tick) const {
     if (frames_dir.empty()) return false;
-    if (frame_ranges.empty()) return true;
-    for (const auto& [first, last] : frame_ranges)
-      if (tick >= first && tick <= last) return true;
-    return false;
+    return frame_ticks.empty() || frame_ticks.Contains(tick);
   }
 };
 
 // Opens the trace and makes the frames folder; the exit status on failure.
 std::optional<int> OpenOutputs(const HeadlessOptions& options, Outputs& out) {
-  if (!options.frame_ticks.empty() && !ParseTickList(options.frame_ticks, out.frame_ranges)) {
-    std::fprintf(stderr, "pakumo: bad --frame-ticks list \"%s\"\n", options.frame_ticks.c_str());
+  if (!options.frame_ticks.empty() && !out.frame_ticks.Parse(options.frame_ticks)) {
+    std::fprintf(stderr, "pakumo: bad --frame-ticks list %s\n",
+                 Quoted(options.frame_ticks, 60).c_str());
     return 2;
   }
   if (!options.trace_path.empty()) {
     out.trace_file = std::fopen(options.trace_path.c_str(), "wb");
     if (out.trace_file == nullptr) {
-      std::fprintf(stderr, "pakumo: cannot write the trace %s: %s\n", options.trace_path.c_str(),
-                   std::strerror(errno));
+      std::fprintf(stderr, "pakumo: cannot write the trace %s: %s\n",
+                   PrintablePath(options.trace_path).c_str(), std::strerror(errno));
       return 1;
     }
   }
@@ -61,8 +50,8 @@ std::optional<int> OpenOutputs(const HeadlessOptions& options, Outputs& out) {
   if (!out.frames_dir.empty()) {
     struct stat st {};
     if (::stat(out.frames_dir.c_str(), &st) != 0 && ::mkdir(out.frames_dir.c_str(), 0755) != 0) {
-      std::fprintf(stderr, "pakumo: cannot make the frames folder %s: %s\n", out.frames_dir.c_str(),
-                   std::strerror(errno));
+      std::fprintf(stderr, "pakumo: cannot make the frames folder %s: %s\n",
+                   PrintablePath(out.frames_dir).c_str(), std::strerror(errno));
       if (out.trace_file != nullptr) std::fclose(out.trace_file);
       return 1;
     }
@@ -74,29 +63,11 @@ bool WriteFrame(const Surface& surface, const std::string& dir, long tick) {
   char path[4096];
   std::snprintf(path, sizeof path, "%s/tick-%06ld.png", dir.c_str(), tick);
   if (WriteSurfacePng(surface, path)) return true;
-  std::fprintf(stderr, "pakumo: cannot write the frame %s\n", path);
+  std::fprintf(stderr, "pakumo: cannot write the frame %s\n", PrintablePath(path).c_str());
   return false;
 }
 
 }  // namespace
-
-bool ParseTickList(const std::string& text, std::vector<std::pair<long, long>>& ranges) {
-  ranges.clear();
-  std::size_t pos = 0;
-  while (true) {
-    long first = 0, last = 0;
-    if (!ParseNumber(text, pos, first)) return false;
-    last = first;
-    if (pos < text.size() && text[pos] == '-') {
-      ++pos;
-      if (!ParseNumber(text, pos, last) || last < first) return false;
-    }
-    ranges.emplace_back(first, last);
-    if (pos == text.size()) return true;
-    if (text[pos] != ',') return false;
-    ++pos;
-  }
-}
 
 int RunHeadless(const HeadlessOptions& options) {
   ReplayParseResult replay = LoadReplayFile(options.replay_path);
@@ -125,7 +96,8 @@ int RunHeadless(const HeadlessOptions& options) {
     const std::uint8_t byte = input.Next();
     session.Tick(byte);
     if (tracing && !trace.WriteTick(tick, byte, session.game().s, log)) {
-      std::fprintf(stderr, "pakumo: cannot write the trace %s\n", options.trace_path.c_str());
+      std::fprintf(stderr, "pakumo: cannot write the trace %s\n",
+                   PrintablePath(options.trace_path).c_str());
       status = 1;
       break;
     }

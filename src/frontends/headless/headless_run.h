@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace pakumo {
 
@@ -13,9 +12,6 @@ struct HeadlessOptions {
   std::string frames_dir;   // empty: no frames
   std::string frame_ticks;  // empty: every tick
 };
-
-// Ticks named by a list such as "1,70,100-120"; false on a malformed list.
-bool ParseTickList(const std::string& text, std::vector<std::pair<long, long>>& ranges);
 
 // Returns the process exit status: 0 after a completed run, 2 for a bad
 // replay file or bad options, 1 when the trace or frames can't be written.

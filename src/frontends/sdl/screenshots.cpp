@@ -3,15 +3,14 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "engine/files.h"
 #include "engine/png_file.h"
+#include "engine/text_escape.h"
 
 namespace pakumo {
 
@@ -19,7 +18,7 @@ bool SaveScreenshot(const Surface& surface) {
   static int taken = 0;
   if (::mkdir("screenshots", 0777) != 0 && errno != EEXIST) {
     std::fprintf(stderr, "pakumo: can't make the folder %s (%s)\n",
-                 InCurrentDirectory("screenshots").c_str(), std::strerror(errno));
+                 PrintablePath(InCurrentDirectory("screenshots")).c_str(), std::strerror(errno));
     return false;
   }
   const std::time_t now = std::time(nullptr);
@@ -35,10 +34,10 @@ bool SaveScreenshot(const Surface& surface) {
   // Named in full: the game's folder is seldom where the player looks.
   const std::string full = InCurrentDirectory(path);
   if (!WriteSurfacePng(surface, path)) {
-    std::fprintf(stderr, "pakumo: can't write the screenshot %s\n", full.c_str());
+    std::fprintf(stderr, "pakumo: can't write the screenshot %s\n", PrintablePath(full).c_str());
     return false;
   }
-  std::printf("%s\n", full.c_str());
+  std::printf("%s\n", PrintablePath(full).c_str());
   std::fflush(stdout);
   return true;
 }
@@ -48,27 +47,20 @@ WindowCaptures WindowCaptures::FromEnvironment() {
   const char* list = SDL_getenv("PAKUMO_WINDOW_CAPTURE_TICKS");
   const char* dir = SDL_getenv("PAKUMO_WINDOW_CAPTURE_DIR");
   if (list == nullptr || dir == nullptr || *dir == '\0') return c;
-  c.dir_ = dir;
-  const char* p = list;
-  while (*p != '\0') {
-    char* end = nullptr;
-    const long tick = std::strtol(p, &end, 10);
-    if (end == p) break;
-    if (tick > 0) c.ticks_.push_back(tick);
-    p = *end == ',' ? end + 1 : end;
-    if (*end != ',') break;
+  if (!c.ticks_.Parse(list)) {
+    std::fprintf(stderr, "pakumo: bad PAKUMO_WINDOW_CAPTURE_TICKS list %s\n",
+                 Quoted(list, 60).c_str());
+    return c;
   }
-  std::sort(c.ticks_.begin(), c.ticks_.end());
+  c.dir_ = dir;
   return c;
 }
 
 void WindowCaptures::BeforeShowing(long tick, SdlWindow& window) {
-  while (next_ < ticks_.size() && ticks_[next_] < tick) ++next_;
-  if (next_ < ticks_.size() && ticks_[next_] == tick) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/window-tick-%06ld.png", tick);
-    window.CaptureNextPresent(dir_ + name);
-  }
+  if (dir_.empty() || !ticks_.Contains(tick)) return;
+  char name[64];
+  std::snprintf(name, sizeof name, "/window-tick-%06ld.png", tick);
+  window.CaptureNextPresent(dir_ + name);
 }
 
 }  // namespace pakumo

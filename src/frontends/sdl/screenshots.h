@@ -3,9 +3,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/surface.h"
+#include "engine/tick_list.h"
 #include "frontends/sdl/sdl_window.h"
 
 namespace pakumo {
@@ -26,9 +26,8 @@ class WindowCaptures {
   void BeforeShowing(long tick, SdlWindow& window);
 
  private:
-  std::vector<long> ticks_;  // ascending
-  std::string dir_;
-  std::size_t next_ = 0;
+  TickList ticks_;
+  std::string dir_;  // empty: no captures
 };
 
 }  // namespace pakumo

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
+#include "app/controls.h"
 #include "app/input_bindings.h"
 
 namespace pakumo {
@@ -22,18 +24,27 @@ InputStates HatStates(Uint8 hat) {
   return states;
 }
 
-// What a game controller's button gives besides its raw button: the d-pad
-// walks and jumps, A eats and B dashes.
-InputStates ControllerButtonStates(int button) {
+// A game controller's button by its place on a standard pad.
+std::optional<PadButton> StandardButton(int button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return InputUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return InputDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return InputLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return InputRight;
-    case SDL_CONTROLLER_BUTTON_A: return InputButton1;
-    case SDL_CONTROLLER_BUTTON_B: return InputButton2;
-    default: return 0;
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    default: return std::nullopt;
   }
+}
+
+// What a game controller's button gives besides its raw button.
+InputStates ControllerButtonStates(int button) {
+  const std::optional<PadButton> standard = StandardButton(button);
+  return standard ? PadButtonInput(*standard) : 0;
 }
 
 // The raw button the mapping gives a controller's button; -1 when it is an
@@ -75,16 +86,13 @@ void SdlInput::UseKeys(const KeyNames& keys, const std::string& settings_file) {
   PlaceKeys();
 }
 
-std::string SdlInput::KeyNameOf(InputStates state) const {
+KeyNames SdlInput::BoundNames() const {
+  KeyNames names;
   for (const BoundKey& key : keys_)
-    if (key.state == state) return SDL_GetKeyName(key.key);
-  return {};
-}
-
-bool SdlInput::Binds(SDL_Keycode keycode, InputStates state) const {
-  for (const BoundKey& key : keys_)
-    if (key.state == state && key.key == keycode) return true;
-  return false;
+    for (int bit = 0; bit < InputStateCount; ++bit)
+      if ((key.state & InputStates{1} << bit) != 0)
+        names[static_cast<std::size_t>(bit)].push_back({SDL_GetKeyName(key.key), 0});
+  return names;
 }
 
 void SdlInput::PlaceKeys() {
@@ -139,10 +147,9 @@ InputStates SdlInput::RawButtonState(int button) const {
 SdlInputEvent SdlInput::ControllerButtonDown(int button) {
   // Start is what ends a pause, so it comes also while the game stands
   // still. (Out of focus SDL doesn't report the pad at all.)
-  SdlInputEvent done{ControllerButtonStates(button), PadCommand::None};
-  if (button == SDL_CONTROLLER_BUTTON_START) done.command = PadCommand::Start;
-  if (button == SDL_CONTROLLER_BUTTON_BACK) done.command = PadCommand::Back;
-  return done;
+  const std::optional<PadButton> standard = StandardButton(button);
+  if (!standard) return {};
+  return {PadButtonInput(*standard), PadButtonCommand(*standard)};
 }
 
 SdlInputEvent SdlInput::HandleEvent(const SDL_Event& event) {

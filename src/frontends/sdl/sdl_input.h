@@ -9,23 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "app/controls.h"
 #include "app/settings.h"
 #include "engine/input_states.h"
 #include "frontends/sdl/sdl_input_keys.h"
 
 namespace pakumo {
 
-// What the pad asks of the main loop besides input states.
-enum class PadCommand {
-  None,
-  Start,  // the Start button went down (pause, resume)
-  Back,   // the Back button went down (quit while paused)
-};
-
-// What one event did: the inputs it pressed, and the pad's command.
+// What one event did: the inputs it pressed, and the pad's command (Start
+// pauses, Back quits while paused: app/controls.h).
 struct SdlInputEvent {
   InputStates pressed = 0;
-  PadCommand command = PadCommand::None;
+  Command command = Command::None;
 };
 
 class SdlInput {
@@ -52,11 +47,9 @@ class SdlInput {
   // the player's loop latches a tap shorter than a tick.
   SdlInputEvent HandleEvent(const SDL_Event& event);
 
-  // The name of the key to press for `state`, as SDL names it ("Z",
-  // "Left Shift"): the first key bound to it; empty when none is.
-  std::string KeyNameOf(InputStates state) const;
-  // Whether `key` is one of the keys bound to `state`.
-  bool Binds(SDL_Keycode key, InputStates state) const;
+  // The keys bound to each input as SDL names them ("Z", "Left Shift"):
+  // those of the settings SDL knows, or an input's default keys.
+  KeyNames BoundNames() const;
 
   // The inputs the keys held now hold.
   InputStates KeysHeld() const;

@@ -13,12 +13,13 @@
 #include <string_view>
 #include <utility>
 
+#include "app/clock.h"
+#include "app/controls.h"
 #include "app/player_loop.h"
 #include "engine/replay_file.h"
 #include "frontends/sdl/screenshots.h"
-#include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_input.h"
-#include "frontends/sdl/sdl_port.h"
+#include "frontends/sdl/sdl_sound.h"
 #include "frontends/sdl/sdl_window.h"
 #include "game/assets/assets.h"
 
@@ -40,36 +41,28 @@ bool HasFocus(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
-// The sound of one run: the mixer, the effects and the tunes on it.
-struct SdlSound {
-  explicit SdlSound(const WindowOptions& options)
-      : mixer(options.sound), sounds(mixer, options.effects), tunes(mixer, options.music) {}
-  SdlMixer mixer;
-  SdlSounds sounds;
-  SdlTunes tunes;
+class SdlClock : public Clock {
+ public:
+  std::uint32_t NowMs() const override { return SDL_GetTicks(); }
 };
 
 // One session in the window, from the start-up to the close: turns SDL's
 // events into the player's loop's, and carries out what the loop answers
-// (a new frame, the notice, the sound's hold and volume).
-class MainLoop {
+// (a new frame, the notice, a screenshot, full-screen).
+class WindowFrontend {
  public:
   // A replay, when given, takes the keyboard's place; a writer, when given,
   // records the input of every tick.
-  MainLoop(SdlWindow& window, const WindowOptions& options, const Settings& settings,
-           ReplayCursor* replay, ReplayWriter* writer)
+  WindowFrontend(SdlWindow& window, const WindowOptions& options, const Settings& settings,
+                 ReplayCursor* replay, ReplayWriter* writer)
       : window_(window),
         input_(false),  // the pads open after the first frame
-        port_(window),
         // the pictures and the sound join before the first tick, which is due at once
-        loop_(port_, ImageList{}, settings, SDL_GetTicks()) {
+        loop_(window, clock_, ImageList{}, settings) {
     input_.UseKeys(settings.keys, options.settings_file);
-    // The title asks for Z; a player who moved eating elsewhere is told the key.
-    if (!input_.Binds(SDLK_z, InputButton1)) loop_.SetEatKey(input_.KeyNameOf(InputButton1));
-    // A replay in the window is watched: the score file is read as ever,
-    // but the game played is not the player's own, so it is never written.
-    if (replay != nullptr) loop_.session().set_keeps_score(false);
-    loop_.Replay(replay);
+    // The keys as SDL knows them: a name it doesn't know binds nothing.
+    loop_.UseKeys(input_.BoundNames());
+    if (replay != nullptr) loop_.Replay(replay);
     loop_.Record(writer);
   }
 
@@ -95,99 +88,76 @@ class MainLoop {
  private:
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
-  void HandleKey(const SDL_KeyboardEvent& key);
-  // Sleeps in the event queue until the loop or the tune has something to
-  // do, handling what arrives.
+  // Sleeps in the event queue until the loop has something to do, handling
+  // what arrives.
   void WaitForEvents();
-  // Carries out what changed in the loop: the notice, the hold, the volume.
-  void Follow();
+  // Carries out what the loop asks for; shows the picture again when it is
+  // a new frame or the notice changed.
+  void CarryOutChanges(bool new_frame);
 
+  SdlClock clock_;
   SdlWindow& window_;
-  SdlSound* sound_ = nullptr;  // from Run on
   SdlInput input_;
-  SdlPort port_;
   PlayerLoop loop_;
   WindowCaptures captures_ = WindowCaptures::FromEnvironment();
 };
 
-void MainLoop::Run(SdlSound& sound, ImageList pictures) {
-  sound_ = &sound;
+void WindowFrontend::Run(SdlSound& sound, ImageList pictures) {
   input_.OpenPads();
-  port_.ConnectSound(sound.sounds, sound.tunes);
   loop_.session().game().pictures = std::move(pictures);
+  loop_.ConnectSound(&sound);
   loop_.Shown(HasFocus(window_.window()));
-  Follow();
+  CarryOutChanges(false);
   while (!loop_.closed()) {
     WaitForEvents();
     if (loop_.closed()) break;
     loop_.Hold(InputSource::Keyboard, input_.KeysHeld());
     loop_.Hold(InputSource::Pad, input_.PadHeld());
-    if (loop_.Advance(SDL_GetTicks())) {
-      captures_.BeforeShowing(loop_.ticks(), window_);
-      window_.Present(loop_.surface());
-    }
-    Follow();
+    const bool ticked = loop_.Advance();
+    if (ticked) captures_.BeforeShowing(loop_.ticks(), window_);
+    CarryOutChanges(ticked);
   }
 }
 
-void MainLoop::WaitForEvents() {
-  sound_->tunes.Poll();
-  const std::uint32_t wait =
-      std::min(loop_.MsUntilNext(SDL_GetTicks()), sound_->tunes.MsUntilEnd());
+void WindowFrontend::WaitForEvents() {
+  const std::uint32_t wait = loop_.MsUntilNext();
   SDL_Event event;
   if (wait > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) Handle(event);
   while (!loop_.closed() && SDL_PollEvent(&event) != 0) Handle(event);
 }
 
-void MainLoop::Follow() {
-  const LoopChanges changes = loop_.TakeChanges();
-  if (changes.hold) {
-    // Every sound holds: the tune and the effects still sounding.
-    if (loop_.sound_held()) {
-      sound_->tunes.Hold();
-      sound_->sounds.Hold();
-    } else {
-      sound_->tunes.Release();
-      sound_->sounds.Release();
-    }
+void WindowFrontend::CarryOutChanges(bool new_frame) {
+  LoopChanges changes = loop_.TakeChanges();
+  if (changes.full_screen) window_.ToggleFullscreen();
+  if (changes.screenshot && SaveScreenshot(loop_.surface())) {
+    loop_.ScreenshotSaved();
+    changes.notice |= loop_.TakeChanges().notice;
   }
-  if (changes.volume) {
-    sound_->mixer.SetVolume(loop_.volume());
-    sound_->mixer.SetMuted(loop_.muted());
-  }
-  if (changes.notice) {
-    if (loop_.notice().empty()) {
-      window_.HideNotice();
-    } else {
-      window_.ShowNotice(loop_.notice());
-    }
-  }
+  if (new_frame || changes.notice) window_.Present(loop_.surface(), loop_.notice_picture());
 }
 
-void MainLoop::Handle(const SDL_Event& event) {
+void WindowFrontend::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: loop_.Close(); break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
-    case SDL_KEYDOWN:
-      HandleKey(event.key);
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& key = event.key.keysym;
+      loop_.Do(
+          KeyCommand(SDL_GetKeyName(key.sym), (key.mod & KMOD_ALT) != 0, event.key.repeat != 0));
       loop_.Press(input_.HandleEvent(event).pressed);
       break;
-    default:
-      // Completion notices of the tunes arrive here, between ticks.
-      if (sound_->tunes.HandleEvent(event)) {
-        loop_.TuneEnded();
-      } else {
-        const SdlInputEvent in = input_.HandleEvent(event);
-        loop_.Press(in.pressed);
-        if (in.command == PadCommand::Start) loop_.TogglePause();
-        if (in.command == PadCommand::Back) loop_.Back();
-      }
+    }
+    default: {
+      const SdlInputEvent in = input_.HandleEvent(event);
+      loop_.Press(in.pressed);
+      loop_.Do(in.command);
       break;
+    }
   }
-  Follow();
+  CarryOutChanges(false);
 }
 
-void MainLoop::HandleWindowEvent(const SDL_WindowEvent& event) {
+void WindowFrontend::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: loop_.Close(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: loop_.SetFocused(true); break;
@@ -201,35 +171,12 @@ void MainLoop::HandleWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-void MainLoop::HandleKey(const SDL_KeyboardEvent& key) {
-  const SDL_Keycode sym = key.keysym.sym;
-  switch (sym) {
-    case SDLK_ESCAPE: loop_.Escape(); return;
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS: loop_.StepVolume(-1); return;  // held, it steps on
-    case SDLK_EQUALS:
-    case SDLK_PLUS:
-    case SDLK_KP_PLUS: loop_.StepVolume(+1); return;
-    default: break;
-  }
-  if (key.repeat != 0) return;
-  if (sym == SDLK_F11 || (sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT) != 0)) {
-    window_.ToggleFullscreen();
-  } else if (sym == SDLK_F12) {
-    if (SaveScreenshot(loop_.surface())) loop_.ScreenshotSaved();
-  } else if (sym == SDLK_p || sym == SDLK_PAUSE) {
-    loop_.TogglePause();
-  } else if (sym == SDLK_m) {
-    loop_.ToggleMute();
-  }
-}
-
 int RunWithVideo(const WindowOptions& options, ReplayCursor* replay, Settings& settings) {
   ReplayWriter writer;
   const bool recording = !options.record_path.empty();
   if (recording && !writer.Open(options.record_path)) return 1;
   SdlWindow window(settings.fullscreen, settings.scale);
-  MainLoop loop(window, options, settings, replay, recording ? &writer : nullptr);
+  WindowFrontend loop(window, options, settings, replay, recording ? &writer : nullptr);
   if (!loop.Open()) {
     std::fprintf(stderr, "pakumo: can't open the game window (%s)\n", SDL_GetError());
     return 1;
@@ -239,7 +186,7 @@ int RunWithVideo(const WindowOptions& options, ReplayCursor* replay, Settings& s
   // synthesiser (whose instruments load on a thread of their own too) and
   // the pads start. The first tick needs them all.
   std::future<ImageList> pictures = std::async(std::launch::async, LoadPictureList);
-  SdlSound sound(options);
+  SdlSound sound(SoundChoice{options.sound, options.effects, options.music});
   loop.Run(sound, pictures.get());
   loop.Result(settings);
   // A recording that could not be written whole says so (one line), and

@@ -11,6 +11,7 @@
 
 #include "app/session.h"
 #include "engine/png_file.h"
+#include "engine/text_escape.h"
 #include "game/assets/assets.h"
 
 namespace pakumo {
@@ -82,7 +83,10 @@ int FittingScale(int asked, int usable_width, int usable_height) {
   return asked <= 0 ? fits : std::min(asked, fits);
 }
 
-SdlWindow::SdlWindow(bool fullscreen, int scale) : fullscreen_(fullscreen), asked_scale_(scale) {
+SdlWindow::SdlWindow(bool fullscreen, int scale)
+    : fullscreen_(fullscreen),
+      asked_scale_(scale),
+      shown_(static_cast<std::size_t>(SurfaceWidth) * SurfaceHeight) {
   // The largest whole scale that fits the usable part of the screen, unless
   // a smaller one was asked for; a larger one would put the window's foot
   // and title bar off the screen.
@@ -148,7 +152,6 @@ bool SdlWindow::Open() {
 
   // The rest can wait for the first frame.
   if (cursor_hidden_) SDL_ShowCursor(SDL_DISABLE);
-  notice_.emplace(renderer_);
   SetIcon();
   // Where the window manager has told the frame's size by now, the frame
   // must fit too.
@@ -170,7 +173,6 @@ bool SdlWindow::Open() {
 }
 
 SdlWindow::~SdlWindow() {
-  notice_.reset();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -194,7 +196,7 @@ void SdlWindow::SetIcon() {
   SDL_FreeSurface(surface);
 }
 
-ScreenSize SdlWindow::Screen() const {
+ScreenSize SdlWindow::Screen() {
   SDL_DisplayMode mode{};
   const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
   if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return {640, 480};  // the game's own mode
@@ -257,9 +259,14 @@ void SdlWindow::ShowError(std::string_view message) {
   }
 }
 
-void SdlWindow::Present(const Surface& surface) {
+void SdlWindow::Present(const Surface& surface, const NoticePicture& notice) {
   if (texture_ == nullptr) return;
-  SDL_UpdateTexture(texture_, nullptr, surface.pixels(),
+  const std::uint32_t* pixels = surface.pixels();
+  if (!notice.empty()) {
+    notice.Over(surface, shown_.data());
+    pixels = shown_.data();
+  }
+  SDL_UpdateTexture(texture_, nullptr, pixels,
                     SurfaceWidth * static_cast<int>(sizeof(std::uint32_t)));
   Redraw();
 }
@@ -269,7 +276,6 @@ void SdlWindow::Redraw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  if (notice_) notice_->Render(renderer_);
   if (!capture_path_.empty()) {
     // Read back before presenting: afterwards the back buffer is undefined.
     // The viewport is the letterboxed picture, in output pixels.
@@ -285,24 +291,12 @@ void SdlWindow::Redraw() {
                                        w * static_cast<int>(sizeof(std::uint32_t))) == 0 &&
                   WritePixelsPng(pixels.data(), w, h, w, capture_path_);
     if (!capture_ok_) {
-      std::fprintf(stderr, "pakumo: can't capture the window into %s (%s)\n", capture_path_.c_str(),
-                   SDL_GetError());
+      std::fprintf(stderr, "pakumo: can't capture the window into %s (%s)\n",
+                   PrintablePath(capture_path_).c_str(), SDL_GetError());
     }
     capture_path_.clear();
   }
   SDL_RenderPresent(renderer_);
-}
-
-void SdlWindow::ShowNotice(const Notice& notice) {
-  if (!notice_) return;
-  notice_->Show(notice);
-  Redraw();
-}
-
-void SdlWindow::HideNotice() {
-  if (!notice_ || !notice_->visible()) return;
-  notice_->Hide();
-  Redraw();
 }
 
 void SdlWindow::ToggleFullscreen() {

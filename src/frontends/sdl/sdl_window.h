@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "app/notice_picture.h"
 #include "app/port.h"
 #include "engine/surface.h"
-#include "frontends/sdl/notice.h"
 
 namespace pakumo {
 
@@ -21,7 +22,7 @@ namespace pakumo {
 // usable screen area holds it, else the largest it holds, at least 1.
 int FittingScale(int asked, int usable_width, int usable_height);
 
-class SdlWindow {
+class SdlWindow : public Window {
  public:
   // SDL video must be up. scale 0 picks the largest whole scale that fits
   // the screen (used only in a window); a larger one than fits gives the
@@ -39,27 +40,22 @@ class SdlWindow {
   bool Open();
   SDL_Window* window() const { return window_; }
 
-  // What the port asks of the window.
-  ScreenSize Screen() const;
-  void PlaceWindow(int left, int top);
-  void SetTitle(std::string_view title);
+  // What the game asks of its window.
+  ScreenSize Screen() override;
+  void PlaceWindow(int left, int top) override;
+  void SetTitle(std::string_view title) override;
   std::string_view title() const { return title_; }
-  void HideCursor();
-  void HideWindow();
-  void ShowError(std::string_view message);
+  void HideCursor() override;
+  void HideWindow() override;
+  void ShowError(std::string_view message) override;
 
-  // Shows the surface as it stands now.
-  void Present(const Surface& surface);
+  // Shows the surface as it stands now, with the notice over it.
+  void Present(const Surface& surface, const NoticePicture& notice);
 
   // The window changed size: the picture is fitted again.
   void Refit();
-  // Shows the last presented frame again (after an expose), with the notice
-  // over it when one is shown.
+  // Shows the last presented frame again (after an expose).
   void Redraw();
-  // A notice over the picture, until hidden; both show at once.
-  void ShowNotice(const Notice& notice);
-  void HideNotice();
-  bool notice_shown() const { return notice_ && notice_->visible(); }
   // F11 or Alt+Enter: between full-screen and the window.
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
@@ -95,7 +91,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  std::optional<NoticeLayer> notice_;
+  std::vector<std::uint32_t> shown_;  // the surface with a notice over it
   std::string title_ = "pakumo";
   int left_ = 0;
   int top_ = 0;

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "engine/files.h"
+#include "engine/text_escape.h"
 #include "frontends/sdl/mixer_output.h"
 
 namespace pakumo {
@@ -308,8 +309,8 @@ void TuneSynth::LoadInstruments(std::span<const PresetId> presets) {
     if (font.loaded_whole) continue;
     if (!font.refused.empty()) {
       font.loaded_whole = true;  // told once, and never tried again
-      std::fprintf(stderr, "pakumo: sound font %s can't be used (%s)\n", font.path.c_str(),
-                   font.refused.c_str());
+      std::fprintf(stderr, "pakumo: sound font %s can't be used (%s)\n",
+                   PrintablePath(font.path).c_str(), font.refused.c_str());
       continue;
     }
     if (!font.index.ok()) {
@@ -317,9 +318,9 @@ void TuneSynth::LoadInstruments(std::span<const PresetId> presets) {
       // a damaged one is left out.
       font.loaded_whole = true;
       if (!IsWholeFontKind(font.path) ||
-          fluid_synth_sfload(synth_, font.path.c_str(), 0) == FLUID_FAILED) {
-        std::fprintf(stderr, "pakumo: sound font %s can't be used (%s)\n", font.path.c_str(),
-                     font.index.error().c_str());
+          fluid_synth_sfload(synth_, PrintablePath(font.path).c_str(), 0) == FLUID_FAILED) {
+        std::fprintf(stderr, "pakumo: sound font %s can't be used (%s)\n",
+                     PrintablePath(font.path).c_str(), font.index.error().c_str());
       }
       continue;
     }
@@ -336,7 +337,8 @@ void TuneSynth::LoadInstruments(std::span<const PresetId> presets) {
     const int id = cut.empty() ? FLUID_FAILED : fluid_synth_sfload(synth_, name.c_str(), 0);
     cut_font = nullptr;
     if (id == FLUID_FAILED) {
-      std::fprintf(stderr, "pakumo: sound font %s can't be read any more\n", font.path.c_str());
+      std::fprintf(stderr, "pakumo: sound font %s can't be read any more\n",
+                   PrintablePath(font.path).c_str());
     }
   }
 }

@@ -11,14 +11,10 @@
 #include "app/score_file.h"
 #include "engine/files.h"
 
-// The stored text as UTF-8 and its length in bytes (it may hold NULs).
+// The stored text as UTF-8 and its length in bytes (it may hold NULs); none
+// when nothing is stored or the storage can't be read.
 EM_JS(char*, pakumo_js_stored, (const char* key, int* length), {
-  let value = null;
-  try {
-    value = window.localStorage.getItem(UTF8ToString(key));
-  } catch (e) {
-    console.log("pakumo: the page's storage can't be read (" + e + ")");
-  }
+  const value = window.pakumoPage.storage.read(UTF8ToString(key));
   if (typeof value != "string") return 0;
   const size = lengthBytesUTF8(value) + 1;
   const text = _malloc(size);
@@ -26,13 +22,8 @@ EM_JS(char*, pakumo_js_stored, (const char* key, int* length), {
   HEAP32[length >> 2] = size - 1;
   return text;
 });
-EM_JS(void, pakumo_js_store, (const char* key, const char* value), {
-  try {
-    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
-  } catch (e) {
-    console.log("pakumo: the page's storage can't be written (" + e + ")");
-  }
-});
+EM_JS(int, pakumo_js_store, (const char* key, const char* value),
+      { return window.pakumoPage.storage.write(UTF8ToString(key), UTF8ToString(value)) ? 1 : 0; });
 
 namespace pakumo {
 namespace {
@@ -80,18 +71,24 @@ void SaveScoreFile() {
   if (ParseScoreText(std::string(buffer, got), value) == 0) pakumo_js_store(StoredScoreKey, buffer);
 }
 
-Settings LoadStoredSettings() {
+SettingsRead StoredSettings::Read() {
   std::string text;
   if (!Stored(StoredSettingsKey, text)) return {};
   SettingsRead read = ParseSettingsText(text, "the stored settings");
-  if (read.warnings.empty()) return read.settings;
-  std::printf("pakumo: the stored settings are damaged (%s); using the defaults\n",
-              read.warnings.front().c_str());
-  return {};
+  if (read.warnings.empty()) return read;
+  // One line for the lot: the player can't edit the storage line by line.
+  return {Settings{},
+          {"pakumo: the stored settings are damaged (" + read.warnings.front() +
+           "); using the defaults"}};
 }
 
-void StoreSettings(const Settings& settings) {
-  pakumo_js_store(StoredSettingsKey, SettingsText(settings).c_str());
+bool StoredSettings::Holds() {
+  std::string text;
+  return Stored(StoredSettingsKey, text);
+}
+
+bool StoredSettings::Write(const Settings& settings) {
+  return pakumo_js_store(StoredSettingsKey, SettingsText(settings).c_str()) != 0;
 }
 
 }  // namespace pakumo

@@ -1,12 +1,12 @@
-// What the page keeps in the browser's storage (localStorage) in place of
-// the desktop's files: the score file's own text under "pakumo.ranking" and
-// the settings file's text under "pakumo.settings". The session reads and
-// writes data/ranking.pkm as everywhere; the page fills that file from the
-// storage before start and copies it back after each save. A damaged or
+// What the page keeps in the browser's storage in place of the desktop's
+// files (site/storage.js): the score file's own text under "pakumo.ranking"
+// and the settings file's text under "pakumo.settings". The session reads
+// and writes data/ranking.pkm as everywhere; the page fills that file from
+// the storage before start and copies it back after each save. A damaged or
 // foreign value is one line on the console, and the defaults.
 #pragma once
 
-#include "app/settings.h"
+#include "app/settings_store.h"
 
 namespace pakumo {
 
@@ -19,7 +19,13 @@ void PrepareScoreFile();
 // Copies data/ranking.pkm, as the session last wrote it, to the storage.
 void SaveScoreFile();
 
-Settings LoadStoredSettings();
-void StoreSettings(const Settings& settings);
+// The settings in the browser's storage, in the settings file's text. A
+// stored value with anything wrong in it gives the defaults, and one line.
+class StoredSettings : public SettingsPlace {
+ public:
+  SettingsRead Read() override;
+  bool Holds() override;
+  bool Write(const Settings& settings) override;
+};
 
 }  // namespace pakumo

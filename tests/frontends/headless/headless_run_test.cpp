@@ -238,50 +238,5 @@ TEST_F(HeadlessRun, FileErrorsNameTheFileAndTheReason) {
   EXPECT_FALSE(fs::exists(dir_ / "data"));
 }
 
-// ---- the list of ticks ------------------------------------------------------
-
-struct TickListCase {
-  const char* name;
-  const char* text;
-  bool ok;
-  std::vector<std::pair<long, long>> ranges;  // when ok
-};
-
-void PrintTo(const TickListCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-
-class TickList : public ::testing::TestWithParam<TickListCase> {};
-
-TEST_P(TickList, ReadsAsTheseRanges) {
-  const TickListCase& c = GetParam();
-  std::vector<std::pair<long, long>> ranges{{99, 99}};  // left over from before
-  ASSERT_EQ(ParseTickList(c.text, ranges), c.ok);
-  if (c.ok) {
-    EXPECT_EQ(ranges, c.ranges);
-  }
-}
-
-const TickListCase TickListCases[] = {
-    {"OneTick", "7", true, {{7, 7}}},
-    {"TicksAndRanges", "1,70,100-120", true, {{1, 1}, {70, 70}, {100, 120}}},
-    {"RangeOfOne", "5-5", true, {{5, 5}}},
-    {"TickZero", "0", true, {{0, 0}}},
-    {"OutOfOrderIsKept", "9,2", true, {{9, 9}, {2, 2}}},
-    {"NineDigits", "999999999", true, {{999999999, 999999999}}},
-    {"Empty", "", false, {}},
-    {"Backward", "5-2", false, {}},
-    {"TrailingComma", "1,", false, {}},
-    {"LeadingComma", ",1", false, {}},
-    {"OpenRange", "3-", false, {}},
-    {"Negative", "-3", false, {}},
-    {"Blank", "1, 2", false, {}},
-    {"Letters", "1,two", false, {}},
-    {"TooLong", "10000000000", false, {}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, TickList, ::testing::ValuesIn(TickListCases),
-                         [](const ::testing::TestParamInfo<TickListCase>& p) {
-                           return std::string(p.param.name);
-                         });
-
 }  // namespace
 }  // namespace pakumo

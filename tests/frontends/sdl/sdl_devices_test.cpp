@@ -1,7 +1,8 @@
 // The SDL devices themselves: the sounds and tunes through SDL_mixer with the
-// dummy audio driver (CTest sets SDL_AUDIODRIVER=dummy), the mixer's volume
-// and mute, the sound fonts looked for, and the input from SDL's virtual
-// joystick.
+// dummy audio driver (CTest sets SDL_AUDIODRIVER=dummy), the mixer's gain,
+// the sound fonts looked for, and the input from SDL's virtual joystick.
+// When a tune plays and ends is the tune clock's (tests/app); here the clock
+// is set by hand and only the sound is looked at.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -19,11 +20,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/tune_clock.h"
 #include "engine/input_states.h"
 #include "engine/midi_file.h"
 #include "frontends/sdl/mixer_output.h"
-#include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_input.h"
+#include "frontends/sdl/sdl_sound.h"
 #include "frontends/sdl/tune_synth.h"
 #include "game/core/catalogue.h"
 #include "support/scratch.h"
@@ -66,86 +68,37 @@ class SdlAudio : public ::testing::Test {
     return mixer.ready() && synth.ready();
   }
 
-  // Hands the tunes' events to the device, as the main loop does, for up to
-  // `ms` or until the play has ended; returns how many were notices.
-  static int PumpUntilEnded(SdlTunes& midi, int ms) {
-    const Uint32 deadline = SDL_GetTicks() + static_cast<Uint32>(ms);
-    int notices = 0;
-    SDL_Event event;
-    while (!SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
-      midi.Poll();
-      if (SDL_WaitEventTimeout(&event, 20) != 0 && midi.HandleEvent(event)) ++notices;
-      if (!midi.playing() && notices > 0) break;
-      if (!midi.playing() && !midi.sounding() &&
-          SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0)
-        break;
-    }
-    return notices;
-  }
-
   testing::ScratchFolder scratch_{"pakumo_sdl_test"};
   const fs::path dir_ = scratch_.path();
 };
 
-TEST_F(SdlAudio, TheTitleTuneOpensAndPlays) {
+// The tune clock drives the synthesiser: a play sounds, a stop or hold
+// silences it where it is, the end of the tune's length halts it.
+TEST_F(SdlAudio, TheTitleTuneSoundsAsTheClockSays) {
   if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
   const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/assets/music/pakumo_title.mid";
-  SdlMixer mixer;
-  ASSERT_TRUE(mixer.ready());
-  SdlTunes midi(mixer);
-  ASSERT_TRUE(midi.Open(path.c_str()));
-  midi.Play(true);
-  EXPECT_TRUE(midi.playing());
-  EXPECT_TRUE(midi.sounding());
-  // The stop interrupts a play that asked for a notice: its notice follows.
-  midi.Stop();
-  EXPECT_EQ(PumpUntilEnded(midi, 500), 1);
-  midi.Close();
-  EXPECT_FALSE(midi.sounding());
-  EXPECT_EQ(PumpUntilEnded(midi, 200), 0);  // the halt's own end is no notice
-}
-
-TEST_F(SdlAudio, APlayThatEndsBringsOneNoticeAndTheNextPlayRewinds) {
-  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
-  SdlMixer mixer;
-  ASSERT_TRUE(mixer.ready());
-  SdlTunes midi(mixer);
-  ASSERT_TRUE(midi.Open(Write("short.mid", ShortTune()).c_str()));
-  const Uint32 start = SDL_GetTicks();
-  midi.Play(true);
-  EXPECT_EQ(PumpUntilEnded(midi, 8000), 1);
-  EXPECT_FALSE(midi.playing());
-  // Ended by its own length, not by the synthesiser's ringing out after it.
-  EXPECT_LT(SDL_GetTicks() - start, 1500u);
-
-  midi.Play(false);  // from the end: starts again from the beginning
-  EXPECT_TRUE(midi.playing());
-  EXPECT_TRUE(midi.sounding());
-  EXPECT_EQ(PumpUntilEnded(midi, 8000), 0);  // it ends again, but asked for no notice
-  EXPECT_FALSE(midi.sounding());
-}
-
-TEST_F(SdlAudio, MissingAndDamagedTunesStaySilent) {
-  // Without a font nothing opens anyway: the tunes must be refused for
-  // themselves.
-  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
-  SdlMixer mixer;
-  ASSERT_TRUE(mixer.ready());
-  SdlTunes midi(mixer);
-  EXPECT_FALSE(midi.Open((dir_ / "nowhere.mid").c_str()));
-  EXPECT_FALSE(midi.Open(dir_.c_str())) << "a folder is no tune";
-  EXPECT_FALSE(midi.Open(Write("bad.mid", {'M', 'T', 'h', 'd', 0xFF, 0xFF, 1, 2, 3}).c_str()));
-  // A blip of a few milliseconds: looping it would flood the queue.
-  EXPECT_FALSE(midi.Open(
-      Write("blip.mid", {'M', 'T', 'h',  'd',  0,   0,   0,    6,    0,    0,   0,    1,
-                         0,   96,  'M',  'T',  'r', 'k', 0,    0,    0,    12,  0x00, 0x90,
-                         60,  100, 0x04, 0x80, 60,  0,   0x00, 0xFF, 0x2F, 0x00})
-          .c_str()));
-  midi.Play(true);
-  midi.Stop();
-  midi.Close();
-  EXPECT_FALSE(midi.playing());
-  EXPECT_FALSE(midi.sounding());
+  SdlSound sound;
+  ASSERT_TRUE(sound.mixer().ready());
+  SetClock clock{0};
+  TuneClock tunes{clock};
+  tunes.set_device(&sound);
+  ASSERT_TRUE(tunes.Open(path.c_str()));
+  EXPECT_FALSE(sound.tune_sounding()) << "sounds before it is played";
+  tunes.Play(true);
+  EXPECT_TRUE(sound.tune_sounding());
+  clock.now = 500;
+  tunes.Hold();
+  EXPECT_FALSE(sound.tune_sounding());
+  clock.now = 900;
+  tunes.Release();
+  EXPECT_TRUE(sound.tune_sounding());
+  clock.now = 100000;  // long past its end
+  EXPECT_TRUE(tunes.TakeNotice());
+  EXPECT_FALSE(sound.tune_sounding());
+  tunes.Play(false);  // from the start again
+  EXPECT_TRUE(sound.tune_sounding());
+  tunes.Close();
+  EXPECT_FALSE(sound.tune_sounding());
 }
 
 // The loudest sample of the next `ms` of the tune, rendered as the mixer
@@ -220,7 +173,7 @@ TEST_F(SdlAudio, FontsThatCantBeUsedLeaveTheTunesSilentNotBroken) {
 TEST_F(SdlAudio, ASoundPlayedAgainWhileItSoundsGetsAVoiceOfItsOwn) {
   SdlMixer mixer;
   ASSERT_TRUE(mixer.ready());
-  SdlSounds sounds(mixer);
+  SdlEffects sounds(mixer);
   sounds.Play(SoundExplosion);  // three seconds long: voice 0
   sounds.Play(SoundExplosion);  // over it, on voice 1
   EXPECT_EQ(sounds.VoiceCount(SoundExplosion), 2);
@@ -242,7 +195,7 @@ TEST_F(SdlAudio, ASoundPlayedAgainWhileItSoundsGetsAVoiceOfItsOwn) {
 TEST_F(SdlAudio, HeldEffectsStopWhereTheyAreAndGoOnAtTheRelease) {
   SdlMixer mixer;
   ASSERT_TRUE(mixer.ready());
-  SdlSounds sounds(mixer);
+  SdlEffects sounds(mixer);
   sounds.Play(SoundEat);  // a fifth of a second: voice 0
   sounds.Hold();
   sounds.Hold();              // twice is once
@@ -263,7 +216,7 @@ TEST_F(SdlAudio, HeldEffectsStopWhereTheyAreAndGoOnAtTheRelease) {
 TEST_F(SdlAudio, VoicesGrowPastTheFirstChannelsAndEveryOneSounds) {
   SdlMixer mixer;
   ASSERT_TRUE(mixer.ready());
-  SdlSounds sounds(mixer);
+  SdlEffects sounds(mixer);
   for (int i = 0; i < 40; ++i) sounds.Play(SoundExplosion);
   EXPECT_EQ(sounds.VoiceCount(SoundExplosion), 40);
   // Voices are numbered from 0 and each is a mixer channel.
@@ -273,179 +226,39 @@ TEST_F(SdlAudio, VoicesGrowPastTheFirstChannelsAndEveryOneSounds) {
 TEST_F(SdlAudio, WithoutAnAudioDeviceEverythingStaysSilent) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   {
-    SdlMixer mixer;
-    EXPECT_FALSE(mixer.ready());
-    SdlSounds sounds(mixer);
-    sounds.Play(SoundEat);
-    EXPECT_EQ(sounds.VoiceCount(SoundEat), 0);
-    SdlTunes midi(mixer);
-    const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/assets/music/pakumo_title.mid";
-    EXPECT_FALSE(midi.Open(path.c_str()));
-    midi.Play(true);
-    midi.Poll();
-    midi.Stop();
-    midi.Close();
-    EXPECT_FALSE(midi.playing());
-    EXPECT_FALSE(midi.sounding());
+    SdlSound sound;
+    EXPECT_FALSE(sound.mixer().ready());
+    sound.PlayEffect(SoundEat);
+    EXPECT_EQ(sound.effects().VoiceCount(SoundEat), 0);
+    EXPECT_FALSE(sound.PlaysTunes());
+    sound.HoldEffects(true);
+    sound.HoldEffects(false);
+    sound.HaltTune();
+    EXPECT_FALSE(sound.tune_sounding());
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
-
-// ---- holding the tune for the pause screen --------------------------------
-
-// A tune of 1.25 s (the one note held for 240 ticks of 96 a beat at 120 beats
-// a minute): long enough to hold in the middle of.
-std::vector<unsigned char> TuneOfALittleOverASecond() {
-  const std::string header("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14);
-  const std::string track("MTrk\0\0\0\x0d\0\x90\x3c\x64\x81\x70\x80\x3c\0\0\xff\x2f\0", 21);
-  const std::string tune = header + track;
-  return {tune.begin(), tune.end()};
-}
-
-void Wait(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
-
-TEST_F(SdlAudio, AHeldTuneKeepsItsPlaceAndItsEndClockStands) {
-  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
-  SdlMixer mixer;
-  ASSERT_TRUE(mixer.ready());
-  SdlTunes midi(mixer);
-  ASSERT_TRUE(midi.Open(Write("long.mid", TuneOfALittleOverASecond()).c_str()));
-  const Uint32 start = SDL_GetTicks();
-  midi.Play(true);
-  Wait(400);
-  const std::uint32_t left_before = midi.MsUntilEnd();
-  EXPECT_NEAR(left_before, 850, 150);
-
-  midi.Hold();
-  EXPECT_TRUE(midi.held());
-  EXPECT_TRUE(midi.playing()) << "the game's play goes on, held";
-  EXPECT_FALSE(midi.sounding());
-  EXPECT_EQ(midi.MsUntilEnd(), UINT32_MAX) << "a held tune has no end to wake up for";
-  midi.Hold();  // again: nothing more
-  // Held for longer than the rest of the tune: it must not end meanwhile.
-  EXPECT_EQ(PumpUntilEnded(midi, 1200), 0) << "the hold brought a notice";
-  EXPECT_TRUE(midi.playing());
-
-  midi.Release();
-  EXPECT_FALSE(midi.held());
-  EXPECT_TRUE(midi.sounding());
-  EXPECT_NEAR(midi.MsUntilEnd(), left_before, 60) << "the held time was counted";
-  EXPECT_EQ(PumpUntilEnded(midi, 3000), 1);
-  EXPECT_FALSE(midi.playing());
-  // Played for its 1.25 s plus the 1.2 s hold.
-  EXPECT_GE(SDL_GetTicks() - start, 2400u);
-  midi.Release();  // again: nothing more
-  EXPECT_FALSE(midi.sounding());
-}
-
-// What the game does while the pause screen holds the tune still happens;
-// what it stopped or closed stays so at the release.
-struct WhileHeld {
-  const char* name;
-  void (*game)(SdlTunes&);
-  int notices;             // from the game's call, none from the hold itself
-  bool playing, sounding;  // after the release
-};
-
-void PrintTo(const WhileHeld& c, std::ostream* os) { *os << c.name; }
-
-class SdlTunesHeld : public SdlAudio, public ::testing::WithParamInterface<WhileHeld> {};
-
-TEST_P(SdlTunesHeld, TheGamesOwnCallsStillWork) {
-  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
-  SdlMixer mixer;
-  ASSERT_TRUE(mixer.ready());
-  SdlTunes midi(mixer);
-  ASSERT_TRUE(midi.Open(Write("long.mid", TuneOfALittleOverASecond()).c_str()));
-  midi.Play(true);
-  midi.Hold();
-  GetParam().game(midi);
-  EXPECT_FALSE(midi.sounding()) << "sounds while held";
-  EXPECT_EQ(PumpUntilEnded(midi, 300), GetParam().notices);
-  midi.Release();
-  EXPECT_EQ(midi.playing(), GetParam().playing);
-  EXPECT_EQ(midi.sounding(), GetParam().sounding);
-}
-
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& p) {
-  return p.param.name;
-}
-
-void NothingMore(SdlTunes&) {}
-void StopIt(SdlTunes& tunes) { tunes.Stop(); }
-void CloseIt(SdlTunes& tunes) { tunes.Close(); }
-void StopAndPlayAgain(SdlTunes& tunes) {
-  tunes.Stop();
-  tunes.Play(false);
-}
-void PlayAnotherTune(SdlTunes& tunes) {
-  tunes.Close();
-  const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/assets/music/pakumo_title.mid";
-  ASSERT_TRUE(tunes.Open(path.c_str()));
-  tunes.Play(false);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, SdlTunesHeld,
-    ::testing::Values(WhileHeld{"Nothing", NothingMore, 0, true, true},
-                      WhileHeld{"Stop", StopIt, 1, false, false},
-                      WhileHeld{"Close", CloseIt, 1, false, false},
-                      WhileHeld{"StopThenPlay", StopAndPlayAgain, 1, true, true},
-                      WhileHeld{"AnotherTune", PlayAnotherTune, 1, true, true}),
-    CaseName<WhileHeld>);
-
-TEST_F(SdlAudio, HoldingWhileNothingPlaysIsHarmless) {
-  // No sound output at all, then a tune that is open but not playing.
-  {
-    SdlMixer silent(false);
-    SdlTunes midi(silent);
-    midi.Hold();
-    midi.Release();
-    midi.Release();
-    EXPECT_FALSE(midi.playing());
-  }
-  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
-  SdlMixer mixer;
-  ASSERT_TRUE(mixer.ready());
-  SdlTunes midi(mixer);
-  midi.Hold();
-  midi.Release();
-  ASSERT_TRUE(midi.Open(Write("long.mid", TuneOfALittleOverASecond()).c_str()));
-  midi.Hold();
-  midi.Release();
-  EXPECT_FALSE(midi.sounding()) << "the release started a tune nobody played";
-  EXPECT_EQ(PumpUntilEnded(midi, 200), 0);
-  midi.Play(false);
-  EXPECT_TRUE(midi.sounding());
 }
 
 // ---- options: no sound, no effects, no music ------------------------------
 
 TEST_F(SdlAudio, WhatThePlayerTurnsOffStaysSilent) {
   {
-    SdlMixer mixer(false);  // --nosound: no audio opened at all
-    EXPECT_FALSE(mixer.ready());
+    SdlSound sound({.sound = false});  // --nosound: no audio opened at all
+    EXPECT_FALSE(sound.mixer().ready());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    mixer.SetVolume(40);
-    mixer.SetMuted(true);
-    EXPECT_EQ(mixer.volume(), 40);
-    EXPECT_TRUE(mixer.muted());
+    EXPECT_FALSE(sound.PlaysTunes());
   }
-  SdlMixer mixer;
-  ASSERT_TRUE(mixer.ready());
-  SdlSounds sounds(mixer, false);  // --nosfx
-  sounds.Play(SoundExplosion);
-  EXPECT_EQ(sounds.VoiceCount(SoundExplosion), 0);
+  SdlSound sound({.effects = false, .music = false});  // --nosfx --nomusic
+  ASSERT_TRUE(sound.mixer().ready());
+  sound.PlayEffect(SoundExplosion);
+  EXPECT_EQ(sound.effects().VoiceCount(SoundExplosion), 0);
   EXPECT_EQ(Mix_Playing(-1), 0);
-  SdlTunes tunes(mixer, false);  // --nomusic
-  const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/assets/music/pakumo_title.mid";
-  EXPECT_FALSE(tunes.Open(path.c_str()));
-  tunes.Play(true);
-  tunes.Hold();
-  tunes.Release();
-  EXPECT_FALSE(tunes.playing());
-  EXPECT_FALSE(tunes.sounding());
+  EXPECT_FALSE(sound.PlaysTunes()) << "no synthesiser made for the music turned off";
+}
+
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& p) {
+  return p.param.name;
 }
 
 // ---- the sound fonts looked for ------------------------------------------
@@ -524,23 +337,19 @@ TEST(ChooseFonts, ThePlayersListWinsWhenItIsSet) {
   EXPECT_EQ(ChooseFonts(""), ChooseFonts(nullptr));
 }
 
-// ---- the mixer's volume and mute -----------------------------------------
+// ---- the mixer's gain ------------------------------------------------------
 
-TEST_F(SdlAudio, TheMixersVolumeAndMuteAreKept) {
+TEST_F(SdlAudio, TheMixersGainIsKeptAndTheMixIsMadeInFloatingPoint) {
+  {
+    SdlMixer silent(false);
+    silent.SetGain(0.25f);
+    EXPECT_EQ(silent.gain(), 0.25f) << "kept while no audio is open";
+  }
   SdlMixer mixer;
   ASSERT_TRUE(mixer.ready());
-  EXPECT_EQ(mixer.volume(), 100);
-  EXPECT_FALSE(mixer.muted());
-  mixer.SetVolume(130);
-  EXPECT_EQ(mixer.volume(), 100);
-  mixer.SetVolume(-5);
-  EXPECT_EQ(mixer.volume(), 0);
-  mixer.SetVolume(70);
-  mixer.SetMuted(true);
-  mixer.SetMuted(true);
-  EXPECT_TRUE(mixer.muted());
-  mixer.SetMuted(false);
-  EXPECT_EQ(mixer.volume(), 70) << "unmuting brings the volume back";
+  EXPECT_EQ(mixer.gain(), 1.0f);
+  mixer.SetGain(0.49f);
+  EXPECT_EQ(mixer.gain(), 0.49f);
   // The mixer adds in floating point, so a pile-up reaches the finisher whole.
   const std::optional<MixerOutput> out = OpenMixerOutput();
   ASSERT_TRUE(out.has_value());

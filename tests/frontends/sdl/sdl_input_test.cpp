@@ -21,11 +21,12 @@
 namespace pakumo {
 
 // Found by the argument's namespace, so it has to live there.
-static void PrintTo(PadCommand command, std::ostream* os) {
+static void PrintTo(Command command, std::ostream* os) {
   switch (command) {
-    case PadCommand::None: *os << "None"; return;
-    case PadCommand::Start: *os << "Start"; return;
-    case PadCommand::Back: *os << "Back"; return;
+    case Command::None: *os << "None"; return;
+    case Command::Pause: *os << "Pause"; return;
+    case Command::Back: *os << "Back"; return;
+    default: *os << "Command " << static_cast<int>(command); return;
   }
 }
 
@@ -72,13 +73,13 @@ class SdlInputTest : public ::testing::Test {
 
   // Hands the queue's events to the input as the main loop does; the pad
   // commands it answered, in order.
-  static std::vector<PadCommand> Pump(LatchedInput& input) {
-    std::vector<PadCommand> commands;
+  static std::vector<Command> Pump(LatchedInput& input) {
+    std::vector<Command> commands;
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-      const PadCommand command = input.HandleEvent(event).command;
-      if (command != PadCommand::None) commands.push_back(command);
+      const Command command = input.HandleEvent(event).command;
+      if (command != Command::None) commands.push_back(command);
     }
     return commands;
   }
@@ -141,7 +142,7 @@ struct PadCase {
   const char* name;
   Control control;
   InputStates expected;
-  PadCommand command;
+  Command command;
 };
 
 void PrintTo(const PadCase& c, std::ostream* os) { *os << c.name; }
@@ -171,13 +172,13 @@ class PadControls : public SdlInputTest {
     EXPECT_EQ(input.Read(), InputStates{0}) << "at rest";
 
     Move(stick, c.control, true);
-    const std::vector<PadCommand> commands = Pump(input);
+    const std::vector<Command> commands = Pump(input);
     EXPECT_EQ(input.Read(), c.expected) << "held";
     EXPECT_EQ(input.Read(), c.expected) << "still held";
-    if (c.command == PadCommand::None)
+    if (c.command == Command::None)
       EXPECT_TRUE(commands.empty()) << ::testing::PrintToString(commands);
     else
-      EXPECT_EQ(commands, std::vector<PadCommand>{c.command});
+      EXPECT_EQ(commands, std::vector<Command>{c.command});
     Move(stick, c.control, false);
     Pump(input);
     EXPECT_EQ(input.Read(), InputStates{0}) << "let go";
@@ -211,33 +212,28 @@ TEST_P(ControllerControls, GiveTheirStates) {
 INSTANTIATE_TEST_SUITE_P(
     Pad, ControllerControls,
     ::testing::Values(
-        PadCase{"A_Eats", {Control::Button, 0, 1}, InputButton1, PadCommand::None},
-        PadCase{"B_Dashes", {Control::Button, 1, 1}, InputButton2, PadCommand::None},
-        PadCase{"X_RawButton2", {Control::Button, 2, 1}, InputButton(3), PadCommand::None},
-        PadCase{"Y_RawButton3", {Control::Button, 3, 1}, InputButton(4), PadCommand::None},
-        PadCase{"Back_RawButton4", {Control::Button, 4, 1}, InputButton(5), PadCommand::Back},
-        PadCase{"Guide_RawButton5", {Control::Button, 5, 1}, InputButton(6), PadCommand::None},
-        PadCase{"Start_RawButton6", {Control::Button, 6, 1}, InputButton(7), PadCommand::Start},
-        PadCase{"RightShoulder_RawButton10",
-                {Control::Button, 10, 1},
-                InputButton(11),
-                PadCommand::None},
-        PadCase{"DpadUp", {Control::Button, 11, 1}, InputUp | InputButton(12), PadCommand::None},
+        PadCase{"A_Eats", {Control::Button, 0, 1}, InputButton1, Command::None},
+        PadCase{"B_Dashes", {Control::Button, 1, 1}, InputButton2, Command::None},
+        PadCase{"X_RawButton2", {Control::Button, 2, 1}, InputButton(3), Command::None},
+        PadCase{"Y_RawButton3", {Control::Button, 3, 1}, InputButton(4), Command::None},
+        PadCase{"Back_RawButton4", {Control::Button, 4, 1}, InputButton(5), Command::Back},
+        PadCase{"Guide_RawButton5", {Control::Button, 5, 1}, InputButton(6), Command::None},
+        PadCase{"Start_RawButton6", {Control::Button, 6, 1}, InputButton(7), Command::Pause},
         PadCase{
-            "DpadDown", {Control::Button, 12, 1}, InputDown | InputButton(13), PadCommand::None},
-        PadCase{
-            "DpadLeft", {Control::Button, 13, 1}, InputLeft | InputButton(14), PadCommand::None},
-        PadCase{
-            "DpadRight", {Control::Button, 14, 1}, InputRight | InputButton(15), PadCommand::None},
-        PadCase{"StickLeft", {Control::Axis, 0, -32768}, InputLeft, PadCommand::None},
-        PadCase{"StickRight", {Control::Axis, 0, 32767}, InputRight, PadCommand::None},
-        PadCase{"StickUp", {Control::Axis, 1, -32768}, InputUp, PadCommand::None},
-        PadCase{"StickDown", {Control::Axis, 1, 20000}, InputDown, PadCommand::None},
-        PadCase{"StickJustPastHalfLeft", {Control::Axis, 0, -16385}, InputLeft, PadCommand::None},
-        PadCase{"StickHalfLeftIsDead", {Control::Axis, 0, -16384}, 0, PadCommand::None},
-        PadCase{"StickHalfRightIsDead", {Control::Axis, 0, 16383}, 0, PadCommand::None},
-        PadCase{"RightStickIsNothing", {Control::Axis, 2, -32768}, 0, PadCommand::None},
-        PadCase{"TriggerIsNothing", {Control::Axis, 5, 32767}, 0, PadCommand::None}),
+            "RightShoulder_RawButton10", {Control::Button, 10, 1}, InputButton(11), Command::None},
+        PadCase{"DpadUp", {Control::Button, 11, 1}, InputUp | InputButton(12), Command::None},
+        PadCase{"DpadDown", {Control::Button, 12, 1}, InputDown | InputButton(13), Command::None},
+        PadCase{"DpadLeft", {Control::Button, 13, 1}, InputLeft | InputButton(14), Command::None},
+        PadCase{"DpadRight", {Control::Button, 14, 1}, InputRight | InputButton(15), Command::None},
+        PadCase{"StickLeft", {Control::Axis, 0, -32768}, InputLeft, Command::None},
+        PadCase{"StickRight", {Control::Axis, 0, 32767}, InputRight, Command::None},
+        PadCase{"StickUp", {Control::Axis, 1, -32768}, InputUp, Command::None},
+        PadCase{"StickDown", {Control::Axis, 1, 20000}, InputDown, Command::None},
+        PadCase{"StickJustPastHalfLeft", {Control::Axis, 0, -16385}, InputLeft, Command::None},
+        PadCase{"StickHalfLeftIsDead", {Control::Axis, 0, -16384}, 0, Command::None},
+        PadCase{"StickHalfRightIsDead", {Control::Axis, 0, 16383}, 0, Command::None},
+        PadCase{"RightStickIsNothing", {Control::Axis, 2, -32768}, 0, Command::None},
+        PadCase{"TriggerIsNothing", {Control::Axis, 5, 32767}, 0, Command::None}),
     CaseName<PadCase>);
 
 // A device SDL has no mapping for plays as it always has: axes 0 and 1,
@@ -259,26 +255,24 @@ TEST_P(PlainJoystickControls, GiveTheirStates) {
 INSTANTIATE_TEST_SUITE_P(
     Raw, PlainJoystickControls,
     ::testing::Values(
-        PadCase{"Button0_Eats", {Control::Button, 0, 1}, InputButton1, PadCommand::None},
-        PadCase{"Button1_Dashes", {Control::Button, 1, 1}, InputButton2, PadCommand::None},
-        PadCase{"Button6", {Control::Button, 6, 1}, InputButton(7), PadCommand::None},
-        PadCase{"Button31", {Control::Button, 31, 1}, InputButton(32), PadCommand::None},
-        PadCase{"Button32_PastTheStates", {Control::Button, 32, 1}, 0, PadCommand::None},
-        PadCase{"Axis0Left", {Control::Axis, 0, -32768}, InputLeft, PadCommand::None},
-        PadCase{"Axis0Right", {Control::Axis, 0, 32767}, InputRight, PadCommand::None},
-        PadCase{"Axis1Up", {Control::Axis, 1, -20000}, InputUp, PadCommand::None},
-        PadCase{"Axis1Down", {Control::Axis, 1, 32767}, InputDown, PadCommand::None},
-        PadCase{"Axis0HalfIsDead", {Control::Axis, 0, -16384}, 0, PadCommand::None},
-        PadCase{"Axis2IsNothing", {Control::Axis, 2, 32767}, 0, PadCommand::None},
-        PadCase{"HatUp", {Control::Hat, 0, SDL_HAT_UP}, InputUp, PadCommand::None},
-        PadCase{"HatDown", {Control::Hat, 0, SDL_HAT_DOWN}, InputDown, PadCommand::None},
-        PadCase{"HatLeft", {Control::Hat, 0, SDL_HAT_LEFT}, InputLeft, PadCommand::None},
-        PadCase{"HatRight", {Control::Hat, 0, SDL_HAT_RIGHT}, InputRight, PadCommand::None},
-        PadCase{"HatRightUp",
-                {Control::Hat, 0, SDL_HAT_RIGHTUP},
-                InputRight | InputUp,
-                PadCommand::None},
-        PadCase{"SecondHatIsNothing", {Control::Hat, 1, SDL_HAT_UP}, 0, PadCommand::None}),
+        PadCase{"Button0_Eats", {Control::Button, 0, 1}, InputButton1, Command::None},
+        PadCase{"Button1_Dashes", {Control::Button, 1, 1}, InputButton2, Command::None},
+        PadCase{"Button6", {Control::Button, 6, 1}, InputButton(7), Command::None},
+        PadCase{"Button31", {Control::Button, 31, 1}, InputButton(32), Command::None},
+        PadCase{"Button32_PastTheStates", {Control::Button, 32, 1}, 0, Command::None},
+        PadCase{"Axis0Left", {Control::Axis, 0, -32768}, InputLeft, Command::None},
+        PadCase{"Axis0Right", {Control::Axis, 0, 32767}, InputRight, Command::None},
+        PadCase{"Axis1Up", {Control::Axis, 1, -20000}, InputUp, Command::None},
+        PadCase{"Axis1Down", {Control::Axis, 1, 32767}, InputDown, Command::None},
+        PadCase{"Axis0HalfIsDead", {Control::Axis, 0, -16384}, 0, Command::None},
+        PadCase{"Axis2IsNothing", {Control::Axis, 2, 32767}, 0, Command::None},
+        PadCase{"HatUp", {Control::Hat, 0, SDL_HAT_UP}, InputUp, Command::None},
+        PadCase{"HatDown", {Control::Hat, 0, SDL_HAT_DOWN}, InputDown, Command::None},
+        PadCase{"HatLeft", {Control::Hat, 0, SDL_HAT_LEFT}, InputLeft, Command::None},
+        PadCase{"HatRight", {Control::Hat, 0, SDL_HAT_RIGHT}, InputRight, Command::None},
+        PadCase{
+            "HatRightUp", {Control::Hat, 0, SDL_HAT_RIGHTUP}, InputRight | InputUp, Command::None},
+        PadCase{"SecondHatIsNothing", {Control::Hat, 1, SDL_HAT_UP}, 0, Command::None}),
     CaseName<PadCase>);
 
 // A plain joystick given a mapping of its own, as SDL's mapping database
@@ -313,19 +307,16 @@ TEST_P(MappedControls, FollowTheMapping) {
 INSTANTIATE_TEST_SUITE_P(
     Database, MappedControls,
     ::testing::Values(
-        PadCase{
-            "RawButton0_KeepsItsNumber", {Control::Button, 0, 1}, InputButton1, PadCommand::None},
-        PadCase{
-            "RawButton1_KeepsItsNumber", {Control::Button, 1, 1}, InputButton2, PadCommand::None},
-        PadCase{"A_OnRawButton2_OnlyEats", {Control::Button, 2, 1}, InputButton1, PadCommand::None},
-        PadCase{
-            "B_OnRawButton3_OnlyDashes", {Control::Button, 3, 1}, InputButton2, PadCommand::None},
-        PadCase{"Back_OnRawButton4", {Control::Button, 4, 1}, InputButton(5), PadCommand::Back},
-        PadCase{"Start_OnRawButton5", {Control::Button, 5, 1}, InputButton(6), PadCommand::Start},
-        PadCase{"DpadUpOnTheHat", {Control::Hat, 0, SDL_HAT_UP}, InputUp, PadCommand::None},
-        PadCase{"DpadLeftOnTheHat", {Control::Hat, 0, SDL_HAT_LEFT}, InputLeft, PadCommand::None},
-        PadCase{"StickXOnAxis1", {Control::Axis, 1, 32767}, InputRight, PadCommand::None},
-        PadCase{"StickYOnAxis0", {Control::Axis, 0, -32768}, InputUp, PadCommand::None}),
+        PadCase{"RawButton0_KeepsItsNumber", {Control::Button, 0, 1}, InputButton1, Command::None},
+        PadCase{"RawButton1_KeepsItsNumber", {Control::Button, 1, 1}, InputButton2, Command::None},
+        PadCase{"A_OnRawButton2_OnlyEats", {Control::Button, 2, 1}, InputButton1, Command::None},
+        PadCase{"B_OnRawButton3_OnlyDashes", {Control::Button, 3, 1}, InputButton2, Command::None},
+        PadCase{"Back_OnRawButton4", {Control::Button, 4, 1}, InputButton(5), Command::Back},
+        PadCase{"Start_OnRawButton5", {Control::Button, 5, 1}, InputButton(6), Command::Pause},
+        PadCase{"DpadUpOnTheHat", {Control::Hat, 0, SDL_HAT_UP}, InputUp, Command::None},
+        PadCase{"DpadLeftOnTheHat", {Control::Hat, 0, SDL_HAT_LEFT}, InputLeft, Command::None},
+        PadCase{"StickXOnAxis1", {Control::Axis, 1, 32767}, InputRight, Command::None},
+        PadCase{"StickYOnAxis0", {Control::Axis, 0, -32768}, InputUp, Command::None}),
     CaseName<PadCase>);
 
 // SDL reads the mappings of SDL_GAMECONTROLLERCONFIG itself as the input
@@ -413,7 +404,7 @@ TEST_F(SdlInputTest, InactiveEverythingReadsOffAndPressesUntilThenAreForgotten) 
   SDL_JoystickSetVirtualButton(pad, 1, SDL_PRESSED);
   SDL_JoystickSetVirtualButton(pad, 6, SDL_PRESSED);
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
-  EXPECT_EQ(Pump(input), std::vector<PadCommand>{PadCommand::Start});
+  EXPECT_EQ(Pump(input), std::vector<Command>{Command::Pause});
   EXPECT_EQ(input.Read(), InputStates{0});
 
   // Going on: what is held reads again, no earlier press comes back.
@@ -443,7 +434,7 @@ TEST_F(SdlInputTest, EventsAndReadsAllocateNothing) {
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
-      if (input.HandleEvent(event).command != PadCommand::None) ++commands;
+      if (input.HandleEvent(event).command != Command::None) ++commands;
     seen |= input.Read();
   }
   testing::allocations.Stop();
