@@ -11,8 +11,8 @@ source scripts/setup.sh
 pakumo_install_packages "${PAKUMO_PLAY_PACKAGES[@]}"
 pakumo_build play
 
-mkdir -p play/data
-[ -e play/data/ranking.pkm ] || printf '0\r\n' > play/data/ranking.pkm
+# The player's best score stays from one run to the next.
+[ -e play/data/ranking.pkm ] || pakumo_game_folder play
 cp -f assets/music/pakumo_title.mid assets/music/pakumo_game.mid play/
 cd "$caller"
 exec "$repo/build/play/pakumo" --data-dir "$repo/play" "$@"

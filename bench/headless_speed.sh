@@ -12,6 +12,8 @@
 # The floor is build/bench/bench/pakumo_tick_floor, or PAKUMO_TICK_FLOOR.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/setup.sh
+source "$here/scripts/setup.sh"
 games=("$(realpath "${1:-$here/build/bench/pakumo}")")
 replay=$(realpath "${2:-$here/tests/replays/clear.txt}")
 runs=${3:-5}
@@ -23,7 +25,6 @@ floor=$(realpath "${PAKUMO_TICK_FLOOR:-$here/build/bench/bench/pakumo_tick_floor
 ticks=$(awk '/^[0-9]/ { n += $1 } END { print n }' "$replay")
 play=$(mktemp -d)
 trap 'rm -rf "$play"' EXIT
-mkdir -p "$play/data"
 cd "$play"
 
 # One timed run: appends "wall cpu" in seconds to the file $1.
@@ -38,7 +39,7 @@ timed() {
 for ((i = 0; i < runs; ++i)); do
   timed "$play/floor.times" "$floor" "$ticks"
   for g in "${!games[@]}"; do
-    printf '0\r\n' > "$play/data/ranking.pkm"
+    pakumo_game_folder "$play"
     timed "$play/game$g.times" "${games[$g]}" --headless --replay "$replay"
   done
 done

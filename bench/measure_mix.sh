@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Plays the whole cleared game (tests/replays/clear.txt) in the real window on
 # a virtual X display, captures what the mixer sends to the sound device
 # (SDL's disk audio driver), and prints the mix's figures:
@@ -42,6 +42,8 @@ while [ $# -gt 0 ]; do
   shift
 done
 here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/setup.sh
+. "$here/scripts/setup.sh"
 build=$(realpath "${1:-$here/build/bench}")
 tunes=$(realpath "${tunes:-$here/assets/music}")
 replay=$here/tests/replays/clear.txt
@@ -58,8 +60,7 @@ trap 'rm -rf "$work"' EXIT
 # Each run in a play folder of its own, whose score file holds 0: the headless
 # run saves the game's high score, and the window's game must beat it too.
 for run in headless play; do
-  mkdir -p "$work/$run/data"
-  printf '0\r\n' > "$work/$run/data/ranking.pkm"
+  pakumo_game_folder "$work/$run"
 done
 cp "$tunes"/*.mid "$work/play/"
 

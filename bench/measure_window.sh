@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Runs the game and the bare SDL floor (bench/sdl_floor.cpp) one after the
 # other on a virtual X display with SDL's dummy audio driver, and prints for
 # each: CPU time as a share of one core, frames presented per second, peak

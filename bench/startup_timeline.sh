@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # The game's start-up, step by step, next to the bare SDL floor's
 # (bench/sdl_floor.cpp): both run by turns RUNS times (5 by default) on a
 # virtual X display with SDL's dummy audio driver, timed from outside by a

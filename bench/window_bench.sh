@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by bench/measure_window.sh and bench/startup_timeline.sh, with the
 # script's own arguments: takes the options both understand off the front of
 # "$@", and sets up where both run the game and the SDL floor.
@@ -30,6 +31,8 @@ if [ -n "$wm" ] && ! command -v openbox >/dev/null; then
   exit 2
 fi
 here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/setup.sh
+. "$here/scripts/setup.sh"
 
 # on_virtual_display ARG...: runs the script again on a virtual X display,
 # with the options above and ARG...; returns when already there.
@@ -56,8 +59,7 @@ prepare_play() {
   fi
   work=$(mktemp -d)
   trap 'rm -rf "$work"; [ -z "${wm_pid:-}" ] || kill "$wm_pid" 2>/dev/null' EXIT
-  mkdir -p "$work/play/data"
-  printf '0\r\n' > "$work/play/data/ranking.pkm"
+  pakumo_game_folder "$work/play"
   cp "$here"/assets/music/*.mid "$work/play/"
 }
 

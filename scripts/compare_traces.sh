@@ -11,6 +11,8 @@
 # present, and with no data folder at all (the error path).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/setup.sh
+source "$here/scripts/setup.sh"
 old=$(realpath "$1")
 new=$(realpath "$2")
 shift 2
@@ -26,8 +28,8 @@ trap 'rm -rf "$work"' EXIT
 setup() {
   mkdir -p "$2"
   case "$1" in
-    score) mkdir -p "$2/data"; printf '0\r\n' > "$2/data/ranking.pkm" ;;
-    fps) mkdir -p "$2/data"; printf '1234\r\n' > "$2/data/ranking.pkm"; : > "$2/data/fps.txt" ;;
+    score) pakumo_game_folder "$2" ;;
+    fps) pakumo_game_folder "$2" 1234; : > "$2/data/fps.txt" ;;
     nodata) ;;
   esac
 }

@@ -12,9 +12,7 @@ source scripts/setup.sh
 pakumo_install_packages "${PAKUMO_PLAY_PACKAGES[@]}" "${PAKUMO_DEB_PACKAGES[@]}"
 if ! dpkg-checkbuilddeps 2>/dev/null; then
   # debian/control asks for something the lists above lack.
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./
+  pakumo_as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./
 fi
 
 out=${1:-build/deb}

@@ -16,17 +16,16 @@
 # a peak memory at the end more than 5% above the peak after the first copy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/setup.sh
 root=$PWD
 copies="${1:-100}"
 
-cmake --preset asan >/dev/null
-cmake --build --preset asan --target pakumo
+pakumo_build asan pakumo
 binary="$root/build/asan/pakumo"
 
 work=$(mktemp -d /tmp/pakumo-long-run.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data"
-printf '0\r\n' >"$work/data/ranking.pkm"
+pakumo_game_folder "$work"
 
 runs=$(grep -E '^[0-9]+ [0-9a-fA-F]{2}[[:space:]]*$' tests/replays/gameover.txt)
 {

@@ -1,6 +1,11 @@
-# Shared by play.sh and test.sh: installs the Debian packages that are
-# missing, then configures and builds one preset. What each command installs,
-# and how long it takes on a fresh Debian 12, is in docs/setup.md.
+# shellcheck shell=bash disable=SC2034 # the lists are used where this is sourced
+# What the scripts share, sourced by each (from any folder): the package
+# lists and their install, the builds, the browser tests' driver and a fresh
+# game folder. What ./play.sh and ./test.sh install, and how long it takes on
+# a fresh Debian 12, is in docs/setup.md.
+
+# The repository this file belongs to, wherever the script runs from.
+PAKUMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and playing the game need, and nothing more.
 PAKUMO_PLAY_PACKAGES=(
@@ -40,6 +45,16 @@ PAKUMO_WEB_TEST_PACKAGES=(
   chromium
 )
 
+# pakumo_as_root COMMAND...: runs the command as root: itself when root
+# already, through sudo otherwise.
+pakumo_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
+}
+
 # pakumo_install_packages PACKAGE...: installs those not installed yet.
 pakumo_install_packages() {
   local missing=()
@@ -53,12 +68,8 @@ pakumo_install_packages() {
     return 0
   fi
   echo "Installing: ${missing[*]}"
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo=(sudo)
-  fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  pakumo_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  pakumo_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # pakumo_install_npm: npm, unless some node already brings its own.
@@ -68,9 +79,36 @@ pakumo_install_npm() {
   fi
 }
 
-# pakumo_build PRESET: configures and builds that preset (CMakePresets.json).
+# pakumo_install_web_driver: puppeteer-core, which drives the browser in the
+# page's tests and budgets, as tests/web/package-lock.json locks it (it
+# never downloads a browser). Installed again when the lock file is newer
+# than what npm wrote down of its last install there.
+pakumo_install_web_driver() {
+  local dir=$PAKUMO_ROOT/tests/web
+  if [ -d "$dir/node_modules/puppeteer-core" ] &&
+    ! [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    return 0
+  fi
+  pakumo_install_npm
+  (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
+
+# pakumo_build PRESET [TARGET...]: configures that preset (CMakePresets.json)
+# and builds it: the preset's own targets, or those named.
 pakumo_build() {
-  local preset="$1"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  local preset=$1
+  shift
+  local targets=()
+  [ "$#" -eq 0 ] || targets=(--target "$@")
+  (cd "$PAKUMO_ROOT" &&
+    cmake --preset "$preset" >/dev/null &&
+    cmake --build --preset "$preset" "${targets[@]}")
+}
+
+# pakumo_game_folder DIR [SCORE]: DIR as the game finds a fresh folder of its
+# own: a data folder whose score file holds SCORE (0 unless given), written
+# as the game writes it.
+pakumo_game_folder() {
+  mkdir -p "$1/data"
+  printf '%s\r\n' "${2:-0}" >"$1/data/ranking.pkm"
 }
