@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer, address and undefined-behaviour
-# sanitizers) and runs each one for a while on its seed corpus.
+# Builds the fuzz targets of fuzz/targets.txt (clang, libFuzzer, address and
+# undefined-behaviour sanitizers) and runs each one for a while on its seed
+# corpus, with the longest input the list gives it.
 #
 #   scripts/fuzz_smoke.sh [SECONDS]     (default 30 seconds per target)
 #
@@ -9,14 +10,20 @@
 # status and leaves the input in build/fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/setup.sh
 
 seconds="${1:-30}"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+pakumo_build fuzz
 
 build=build/fuzz
 mkdir -p "$build/findings"
-targets=(score_file_fuzz settings_fuzz replay_file_fuzz midi_file_fuzz sound_font_fuzz)
+# The list: a name and perhaps a longest input on each line, then a comment.
+targets=()
+declare -A max_lens=()
+while read -r target max_len _; do
+  targets+=("$target")
+  max_lens[$target]=$max_len
+done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' fuzz/targets.txt)
 # Each target runs on one core, so as many run at once as there are cores;
 # each still gets its full time.
 cores=$(nproc 2>/dev/null || echo 1)
@@ -26,12 +33,8 @@ fuzz_one() {
   local target=$1 status=0
   local corpus="$build/corpus/$target"
   mkdir -p "$corpus"
-  # Inputs a little past the size limits of the files the readers take.
   local max_len=()
-  case "$target" in
-    score_file_fuzz) max_len=(-max_len=4200) ;;   # 4 KiB
-    settings_fuzz) max_len=(-max_len=66000) ;;    # 64 KiB
-  esac
+  [ -z "${max_lens[$target]}" ] || max_len=(-max_len="${max_lens[$target]}")
   "$build/fuzz/$target" "${max_len[@]}" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$target-" "$corpus" "fuzz/corpus/$target" \
     >"$build/$target.log" 2>&1 || status=$?
