@@ -73,7 +73,8 @@ ticks=$(awk '
   tune && !bang && /"sound":\[[0-9,]*6/ { bang = tick }
   tune && !end && /"music":\[.*\["stop"\]/ { end = tick }
   END { print tune, bang, end }' "$work/trace.jsonl")
-set -- $ticks
+read -r -a marks <<<"$ticks"
+set -- "${marks[@]}"
 if [ $# -ne 3 ]; then
   echo "measure_mix: the trace has no game tune, explosion and stage end" >&2
   exit 1
@@ -98,11 +99,11 @@ cat "$work/figures"
 if [ -n "$keep" ]; then
   if command -v sox >/dev/null; then
     if grep -q 'float' "$work/figures"; then
-      encoding="-e floating-point -b 32"
+      encoding=(-e floating-point -b 32)
     else
-      encoding="-e signed-integer -b 16"
+      encoding=(-e signed-integer -b 16)
     fi
-    sox -t raw -r 22050 $encoding -c 2 "$work/capture.raw" -n remix 1,2 \
+    sox -t raw -r 22050 "${encoding[@]}" -c 2 "$work/capture.raw" -n remix 1,2 \
       spectrogram -x 2000 -y 257 -t "pakumo: the cleared game's mix" -o "$keep/mix.png"
   fi
   echo "kept in $keep"

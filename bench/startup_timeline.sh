@@ -59,13 +59,14 @@ median_run() {
 }
 echo "start-up in ms from the program's start, the run with the median first present of $runs" \
   "by turns; $(setting)"
+declare -A first=()
 for name in game floor; do
-  set -- $(median_run "$name")
-  echo "$name: first present at $1 ms (run $2; all runs:" \
+  read -r at number < <(median_run "$name")
+  echo "$name: first present at $at ms (run $number; all runs:" \
     "$(awk '$2 == "SDL_RenderPresent" { print $4 }' "$work/$name.steps" | sort -n | tr '\n' ' '))"
-  awk -v run="$2" '$1 == run { printf "  %-20s %7.1f -> %7.1f ms  (%s thread)\n", $2, $3, $4, $5 }' \
+  awk -v run="$number" '$1 == run { printf "  %-20s %7.1f -> %7.1f ms  (%s thread)\n", $2, $3, $4, $5 }' \
     "$work/$name.steps" | sort -n -k2
-  eval "${name}_first=$1"
+  first[$name]=$at
 done
-awk -v g="$game_first" -v f="$floor_first" 'BEGIN {
+awk -v g="${first[game]}" -v f="${first[floor]}" 'BEGIN {
   printf "first present: game %.0f ms, floor %.0f ms: %.2fx the floor\n", g, f, g / f }'

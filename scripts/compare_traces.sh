@@ -60,7 +60,7 @@ for replay in "${replays[@]}"; do
     done
     diff -rq "$work/old-$name.frames" "$work/new-$name.frames" >/dev/null || { same=no; echo "  $name: frames differ"; }
     if [ "$same" = yes ]; then
-      echo "same: $name ($ticks trace lines, $(ls "$work/old-$name.frames" | wc -l) frames)"
+      echo "same: $name ($ticks trace lines, $(find "$work/old-$name.frames" -type f | wc -l) frames)"
     else
       echo "DIFFERENT: $name"
       status=1
