@@ -3,138 +3,42 @@
 // should stay under 1 per cent of that.
 //
 // Each scene's state is taken from a real game (the clear replay) just
-// before the tick to measure, and put back before every timed iteration, so
-// every iteration runs the very same tick.
+// before the tick to measure (bench_states.h), and put back before every
+// timed iteration, so every iteration runs the very same tick.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/replay_file.h"
+#include "bench_states.h"
+#include "engine/surface.h"
 #include "engine/wide_loops.h"
-#include "game/assets/assets.h"
-#include "game/core/catalogue.h"
-#include "game/core/game.h"
-#include "game/tick.h"
+#include "game/core/game_state.h"
 
 namespace pakumo {
 namespace {
 
 constexpr double TickBudgetSeconds = 0.050;
 
-// A game as the headless run has it: the real pictures, a timer standing
-// still.
-struct Rig {
-  FrameTimer timer{0};
-  Game g{LoadPictureList(), &timer};
-
-  Rig() { ApplyStartValues(g.s); }
-  void Tick(InputStates input) {
-    g.input = input;
-    RunTick(g);
-    g.audio.Clear();
-  }
-};
-
-std::vector<std::uint8_t> ReplayInputs() {
-  const std::string path = std::string(PAKUMO_SOURCE_DIR) + "/tests/replays/clear.txt";
-  const ReplayParseResult parsed = LoadReplayFile(path);
-  if (!parsed.ok()) {
-    std::fprintf(stderr, "%s\n", parsed.error.c_str());
-    std::exit(2);
-  }
-  std::vector<std::uint8_t> inputs;
-  for (const ReplayRun& run : parsed.runs) inputs.insert(inputs.end(), run.count, run.input);
-  return inputs;
-}
+using bench::Moment;
+using bench::Rig;
 
 const std::vector<std::uint8_t>& Inputs() {
-  static const std::vector<std::uint8_t> inputs = ReplayInputs();
+  static const std::vector<std::uint8_t> inputs = [] {
+    auto read =
+        bench::ReadReplayInputs(std::string(PAKUMO_SOURCE_DIR) + "/tests/replays/clear.txt");
+    if (!read) std::exit(2);
+    return *std::move(read);
+  }();
   return inputs;
-}
-
-// The state just before the tick to measure, and that tick's input.
-struct Moment {
-  GameState state;
-  InputStates input = 0;
-};
-
-// Plays the clear replay and keeps the state before the first tick that
-// `wanted` accepts.
-Moment Capture(const std::function<bool(const GameState&)>& wanted) {
-  Rig rig;
-  for (const std::uint8_t input : Inputs()) {
-    if (wanted(rig.g.s)) return Moment{rig.g.s, input};
-    rig.Tick(input);
-  }
-  std::fprintf(stderr, "the clear replay never reaches the wanted moment\n");
-  std::exit(2);
-}
-
-Moment Title() {
-  // The prompt shows on this tick.
-  return Capture([](const GameState& s) { return s.Scene == SceneTitle && s.SceneTick == 19; });
-}
-
-Moment Iris(int step) {
-  return Capture([step](const GameState& s) {
-    return s.Scene == SceneStart && s.Transition == TransitionIris && s.TransitionTick == step - 1;
-  });
-}
-
-// The rain near its end, with the full 300-column bar, every fruit slot in
-// flight, the orange and the extra-life apple falling and four fruit stuck.
-Moment BusyStage() {
-  Moment m = Capture([](const GameState& s) { return s.Scene == ScenePlay && s.SceneTick == 989; });
-  GameState& s = m.state;
-  s.StaminaMax = 300;
-  s.Stamina = 300;
-  for (int i = 1; i <= FruitSlots; ++i) {
-    s.FruitActive[i] = 1;
-    s.FruitX[i] = static_cast<std::int16_t>(5 + (i * 37) % 375);
-    s.FruitY[i] = static_cast<std::int16_t>((i * 7) % 370 - 10);
-  }
-  s.BonusActive = 1;
-  s.BonusX = 120;
-  s.BonusY = 100;
-  s.ExtraLifeActive = 1;
-  s.ExtraLifeX = 260;
-  s.ExtraLifeY = 150;
-  for (int k = 1; k <= StuckSlots; ++k) {
-    s.StuckActive[k] = 1;
-    s.StuckAge[k] = 10;
-    s.StuckDX[k] = 10 * k - 25;
-    s.StuckDY[k] = 12;
-  }
-  s.StuckCount = StuckSlots;
-  s.Lives = 3;
-  return m;
-}
-
-Moment Shutter(std::uint8_t scene, int step) {
-  return Capture([scene, step](const GameState& s) {
-    return s.Scene == scene && s.Transition == TransitionShutter && s.TransitionTick == step - 1;
-  });
-}
-
-Moment Results() {
-  Moment m =
-      Capture([](const GameState& s) { return s.Scene == SceneClearResults && s.SceneTick == 50; });
-  m.input = 0;  // stay on the results
-  return m;
-}
-
-Moment Ending() {
-  // The view rises: the tall backdrop, the pair and the heart.
-  return Capture([](const GameState& s) { return s.Scene == SceneEnding && s.SceneTick == 119; });
 }
 
 double ThreadCpuSeconds() {
@@ -158,11 +62,14 @@ void MeasureTick(benchmark::State& state, const Moment& m) {
   state.counters["budget_%"] = 100.0 * per_tick / TickBudgetSeconds;
 }
 
-void RegisterScene(const std::string& name, std::function<Moment()> make) {
-  auto moment = std::make_shared<std::unique_ptr<Moment>>();
-  benchmark::RegisterBenchmark(("tick/" + name).c_str(),
-                               [moment, make](benchmark::State& state) {
-                                 if (!*moment) *moment = std::make_unique<Moment>(make());
+// The moment is captured when its benchmark first runs, so one left out by
+// a filter costs nothing.
+void RegisterMoment(const bench::MomentPlan& plan) {
+  auto moment = std::make_shared<std::optional<Moment>>();
+  benchmark::RegisterBenchmark(("tick/" + plan.name).c_str(),
+                               [moment, &plan](benchmark::State& state) {
+                                 if (!*moment) *moment = bench::Capture(Inputs(), plan);
+                                 if (!*moment) std::exit(2);
                                  MeasureTick(state, **moment);
                                })
       ->Unit(benchmark::kMicrosecond)
@@ -220,22 +127,7 @@ void RegisterAll() {
       ->Unit(benchmark::kMicrosecond)
       ->Repetitions(5)
       ->ReportAggregatesOnly(true);
-  RegisterScene("title", Title);
-  for (const int step : {23, 30, 45, 69}) {
-    RegisterScene("iris_closing/step:" + std::to_string(step), [step] { return Iris(step); });
-  }
-  for (const int step : {71, 100, 119}) {
-    RegisterScene("iris_opening/step:" + std::to_string(step), [step] { return Iris(step); });
-  }
-  RegisterScene("play/bar:300_fruit:50", BusyStage);
-  for (const int step : {57, 70}) {
-    RegisterScene("shutter_to_results/step:" + std::to_string(step),
-                  [step] { return Shutter(SceneClear, step); });
-    RegisterScene("shutter_to_ending/step:" + std::to_string(step),
-                  [step] { return Shutter(SceneToEnding, step); });
-  }
-  RegisterScene("results", Results);
-  RegisterScene("ending/rising", Ending);
+  for (const bench::MomentPlan& plan : bench::HeaviestTicks()) RegisterMoment(plan);
   benchmark::RegisterBenchmark("headless/full_game", FullGame)->Unit(benchmark::kMillisecond);
 }
 

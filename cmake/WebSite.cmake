@@ -86,7 +86,7 @@ add_custom_target(pakumo_site ALL DEPENDS ${site_files} ${PAKUMO_SITE_ZIP} pakum
 # The tick benchmark for bench/web_budgets.sh, beside the site (not in it).
 # With the page's own memcpy, as the page has it.
 add_executable(pakumo_web_tick_bench EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench/web_tick_bench.cpp
-               ${web_dir}/web_memcpy.cpp)
+               ${CMAKE_CURRENT_SOURCE_DIR}/bench/bench_states.cpp ${web_dir}/web_memcpy.cpp)
 target_link_libraries(pakumo_web_tick_bench PRIVATE pakumo_game)
 set_target_properties(pakumo_web_tick_bench PROPERTIES OUTPUT_NAME web_tick_bench SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
