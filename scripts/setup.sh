@@ -42,7 +42,11 @@ PAKUMO_WEB_PACKAGES=(
 
 # What the page's tests add: a browser, and node with npm for the driver.
 PAKUMO_WEB_TEST_PACKAGES=(
-  chromium
+  chromium                                   # Blink
+  firefox-esr                                # Gecko
+  webkit2gtk-driver                          # WebKit: WebKitWebDriver and MiniBrowser
+  xvfb xauth                                 # MiniBrowser's display
+  pulseaudio                                 # a null sound device for the browsers
 )
 
 # pakumo_as_root COMMAND...: runs the command as root: itself when root

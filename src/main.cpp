@@ -31,9 +31,10 @@ int RunInWindow(const Options& o) {
   // What the command line asks for wins, for this run only.
   Settings asked = store.kept();
   if (o.fullscreen) asked.fullscreen = *o.fullscreen;
-  if (o.scale != 0) asked.scale = o.scale;
+  if (o.scale) asked.scale = *o.scale;
   store.Start(asked);
-  WindowOptions window{o.record, o.replay, settings_path, !o.no_sound, !o.no_music, !o.no_sfx};
+  WindowOptions window{o.record,    o.replay,  settings_path,   !o.no_sound,
+                       !o.no_music, !o.no_sfx, store.warnings()};
 
   Settings left = asked;
   const int status = RunWindowed(window, left);

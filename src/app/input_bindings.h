@@ -48,6 +48,12 @@ constexpr std::string_view InputName(int bit) {
   return bit >= 0 && bit < InputStateCount ? Names[static_cast<std::size_t>(bit)] : "";
 }
 
+// Whether the game's rules read input state `bit`: up (jump), left, right,
+// eat and dash. The others (down, button3 ...) are read from the settings
+// and the devices like them, so that old files stay good, but nothing in
+// the game uses them, and the settings file written names none.
+constexpr bool GameReadsInput(int bit) { return bit == 0 || (bit >= 2 && bit <= 5); }
+
 // The stick's axes read -1000 .. 1000; a deflection of up to half the travel
 // from the centre to either end reads as 0.
 inline constexpr int AxisRange = 1000;

@@ -17,9 +17,9 @@ struct NoticeLine {
   int scale = 1;  // each glyph pixel drawn scale x scale
 };
 
-// Where the notice stands: across the middle of the picture, or along its
-// foot, clear of what the title shows.
-enum class NoticePlace : std::uint8_t { Middle, Bottom };
+// Where the notice stands: across the middle of the picture, along its
+// foot, or over the title's own prompt, covering it whole.
+enum class NoticePlace : std::uint8_t { Middle, Bottom, TitlePrompt };
 
 // Up to four lines; the text of each lives as long as the notice's owner
 // keeps it (string literals, or a buffer of the owner's).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/small_font.h"
+#include "game/screens/title.h"
 
 namespace pakumo {
 namespace {
@@ -41,15 +42,25 @@ void NoticePicture::Lay(const Notice& notice) {
   band_top_ = band_bottom_ = 0;
   if (notice.empty()) return;
   const std::span<const NoticeLine> lines = notice.lines();
-  int height = 2 * BandPadding - LineGap;
-  for (const NoticeLine& line : lines) height += FontBoxHeight * line.scale + LineGap;
-  band_top_ = std::max(0, notice.place() == NoticePlace::Bottom
-                              ? SurfaceHeight - BottomMargin - height
-                              : (SurfaceHeight - height) / 2);
-  band_bottom_ = std::min(SurfaceHeight, band_top_ + height);
+  int text_height = -LineGap;
+  for (const NoticeLine& line : lines) text_height += FontBoxHeight * line.scale + LineGap;
+  int band_height = text_height + 2 * BandPadding;
+  std::uint32_t band = Band;
+  switch (notice.place()) {
+    case NoticePlace::Middle: band_top_ = (SurfaceHeight - band_height) / 2; break;
+    case NoticePlace::Bottom: band_top_ = SurfaceHeight - BottomMargin - band_height; break;
+    case NoticePlace::TitlePrompt:
+      band = CoveringBand;
+      band_height = std::max(band_height, TitlePromptHeight);
+      band_top_ = TitlePromptTop - (band_height - TitlePromptHeight) / 2;
+      break;
+  }
+  const int text_top = (band_height - text_height) / 2;
+  band_top_ = std::max(0, band_top_);
+  band_bottom_ = std::min(SurfaceHeight, band_top_ + band_height);
   std::fill(pixels_.begin() + band_top_ * SurfaceWidth,
-            pixels_.begin() + band_bottom_ * SurfaceWidth, Band);
-  int y = band_top_ + BandPadding;
+            pixels_.begin() + band_bottom_ * SurfaceWidth, band);
+  int y = band_top_ + text_top;
   for (const NoticeLine& line : lines) {
     const int text_width = static_cast<int>(line.text.size()) * FontAdvance * line.scale;
     DrawNoticeText(pixels_.data(), SurfaceWidth, SurfaceHeight, (SurfaceWidth - text_width) / 2, y,

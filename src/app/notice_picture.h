@@ -1,8 +1,9 @@
 // A notice laid out in pixels: a dark, three-quarter-opaque band across the
 // middle of the picture or along its foot, each line centred in white, in
-// the small font. Every frontend shows these very pixels over the game's
-// picture (the window uploads them, the page draws them), so a notice looks
-// the same wherever it shows; the game's surface itself is never touched.
+// the small font; over the title's prompt, the band is opaque and covers the
+// prompt's rows whole, so the two never read at once. Every frontend shows these very pixels over
+// the game's picture (the window uploads them, the page draws them), so a notice looks the same
+// wherever it shows; the game's surface itself is never touched.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ namespace pakumo {
 class NoticePicture {
  public:
   static constexpr std::uint32_t Band = 0xC0101828;  // dark blue-grey, three quarters opaque
+  static constexpr std::uint32_t CoveringBand = 0xFF101828;
   static constexpr std::uint32_t Ink = 0xFFFFFFFF;
 
   // The picture's pixels are made here, so laying a notice out or showing

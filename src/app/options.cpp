@@ -5,6 +5,7 @@ namespace pakumo {
 const char* const HelpText =
     "Usage: pakumo [OPTION]...\n"
     "Catch the falling fruit: Z opens the mouth, X dashes, Up jumps, arrows walk, Esc quits.\n"
+    "P or Pause pauses, M turns the sound off and on, - and = turn it down and up.\n"
     "F11 or Alt+Enter switches full-screen, F12 saves a screenshot in the game's folder.\n"
     "Installed, the launcher runs the game in ~/.local/share/pakumo, and headless\n"
     "replays in a scratch folder it removes afterwards; file names given here are\n"
@@ -12,7 +13,8 @@ const char* const HelpText =
     "\n"
     "  --fullscreen          show the game full-screen (the default)\n"
     "  --window              show the game in a window\n"
-    "  --scale N             window scale factor, 1 to 8 (with --window)\n"
+    "  --scale N             window scale factor, 1 to 8, or 0 for the largest that\n"
+    "                        fits (with --window)\n"
     "  --nosound             play no sound at all\n"
     "  --nomusic             play no tunes (the sound effects still play)\n"
     "  --nosfx               play no sound effects (the tunes still play)\n"
@@ -48,10 +50,13 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.version = true;
     } else if (arg == "--headless") {
       o.headless = true;
-    } else if (arg == "--window") {
-      o.fullscreen = false;
-    } else if (arg == "--fullscreen") {
-      o.fullscreen = true;
+    } else if (arg == "--window" || arg == "--fullscreen") {
+      const bool fullscreen = arg == "--fullscreen";
+      if (o.fullscreen && *o.fullscreen != fullscreen) {
+        result.error = "--window and --fullscreen can't be used together";
+        return result;
+      }
+      o.fullscreen = fullscreen;
     } else if (arg == "--nosound") {
       o.no_sound = true;
     } else if (arg == "--nomusic") {
@@ -61,8 +66,9 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--scale") {
       std::string text;
       if (!value(text)) return result;
-      if (text.size() != 1 || text[0] < '1' || text[0] > '8') {
-        result.error = "option --scale needs a whole number from 1 to 8, not \"" + text + "\"";
+      // 0 as in the settings file: the largest that fits.
+      if (text.size() != 1 || text[0] < '0' || text[0] > '8') {
+        result.error = "option --scale needs a whole number from 0 to 8, not \"" + text + "\"";
         return result;
       }
       o.scale = text[0] - '0';

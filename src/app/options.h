@@ -12,8 +12,8 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
-  std::optional<bool> fullscreen;  // set by --fullscreen or --window, the last one given
-  int scale = 0;                   // window scale; 0 when not given
+  std::optional<bool> fullscreen;  // set by --fullscreen or --window (not both)
+  std::optional<int> scale;        // window scale: 1 to 8, or 0 for the largest that fits
   bool no_sound = false;           // no sound at all
   bool no_music = false;           // no tunes
   bool no_sfx = false;             // no sound effects

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "engine/mix_finisher.h"
@@ -11,9 +12,18 @@
 namespace pakumo {
 
 void InputLatch::Hold(InputSource source, InputStates held) {
-  InputStates& was = held_[static_cast<std::size_t>(source)];
-  if (active_) pressed_ |= held & ~was;
-  was = held;
+  const auto i = static_cast<std::size_t>(source);
+  if (ignore_next_[i]) ignored_[i] = held;
+  ignore_next_[i] = false;
+  ignored_[i] &= held;  // let go, an input counts again
+  const InputStates counted = held & ~ignored_[i];
+  if (active_) pressed_ |= counted & ~held_[i];
+  held_[i] = counted;
+}
+
+void InputLatch::IgnoreWhatIsHeld() {
+  ignore_next_.fill(true);
+  pressed_ = 0;
 }
 
 void InputLatch::ReleaseAll() { held_.fill(0); }
@@ -68,6 +78,7 @@ void PlayerLoop::ConnectSound(SoundDevice* device) {
   port_.set_device(device);
   tunes_.set_device(device);
   ApplyVolume();
+  sound_holds_ = !sound_held();  // told to the new device whatever it is
   HoldSound();
 }
 
@@ -94,13 +105,34 @@ void PlayerLoop::Do(Command command) {
 void PlayerLoop::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  waiting_ = false;  // the pause's own key went on, or a pause waits instead
   StandStillOrGo();
 }
 
 void PlayerLoop::SetFocused(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
+  // Back from elsewhere, the player may not be ready (a hand on the mouse
+  // that brought the focus back): the game waits for a key or a button.
+  // A pause already waits for its own key, and a window that simply had
+  // not got the focus yet (Shown) lost nothing.
+  if (!focused) {
+    lost_focus_ = true;
+  } else if (lost_focus_) {
+    lost_focus_ = false;
+    waiting_ = !paused_;
+  }
   StandStillOrGo();
+}
+
+bool PlayerLoop::GoOnAtAPress() {
+  if (!waiting_ || !focused_) return false;
+  waiting_ = false;
+  StandStillOrGo();
+  // The press that said to go on does nothing in the game, nor does
+  // anything else held down then, until it is let go.
+  latch_.IgnoreWhatIsHeld();
+  return true;
 }
 
 void PlayerLoop::StandStillOrGo() {
@@ -110,7 +142,8 @@ void PlayerLoop::StandStillOrGo() {
 }
 
 void PlayerLoop::HoldSound() {
-  if (sound_ == nullptr) return;
+  if (sound_ == nullptr || sound_held() == sound_holds_) return;
+  sound_holds_ = sound_held();
   // The tune and the effects still sounding hold together, and go on together.
   if (sound_held()) {
     tunes_.Hold();
@@ -127,13 +160,15 @@ void PlayerLoop::ApplyVolume() {
 
 void PlayerLoop::ShowStandingNotice(bool lay_again) {
   Notice next;
-  if (standing_still()) {
+  if (waiting_ && focused_ && !paused_) {
+    next = {{"ready?", 3}, {"", 1}, {"press a key or a button to go on", 1}};
+  } else if (standing_still()) {
     next = {
         {"paused", 3}, {"", 1}, {"P, Pause or Start: go on", 1}, {"Esc (Back on a pad): quit", 1}};
   } else if (eat_length_ != 0 && on_title_) {
     // Large like the title's own words, unless a long key name needs the room.
     const int scale = static_cast<int>(eat_length_) * FontAdvance * 2 <= SurfaceWidth ? 2 : 1;
-    next = Notice({{{eat_text_.data(), eat_length_}, scale}}, NoticePlace::Bottom);
+    next = Notice({{{eat_text_.data(), eat_length_}, scale}}, NoticePlace::TitlePrompt);
   }
   if (next == notice_ && !lay_again) return;
   Show(next);
@@ -197,7 +232,19 @@ void PlayerLoop::UseKeys(const KeyNames& keys) {
 
 bool PlayerLoop::OnTitle() const { return session_.game().s.Scene == SceneTitle; }
 
-void PlayerLoop::ScreenshotSaved() { ShowForAWhile({{"screenshot saved", 2}}); }
+void PlayerLoop::ScreenshotSaved(std::string_view name) {
+  // A line of the small font holds 50 characters.
+  constexpr std::size_t Fits = 50;
+  std::size_t length = 0;
+  if (name.size() > Fits) {
+    std::memcpy(screenshot_text_.data(), "...", 3);
+    name.remove_prefix(name.size() - (Fits - 3));
+    length = 3;
+  }
+  std::memcpy(screenshot_text_.data() + length, name.data(), name.size());
+  length += name.size();
+  ShowForAWhile({{"screenshot saved", 2}, {{screenshot_text_.data(), length}, 1}});
+}
 
 void PlayerLoop::ShowForAWhile(const Notice& notice) {
   Show(notice);

@@ -1,6 +1,7 @@
 // What a player's frontend adds around the rules, whatever the platform: the
 // 50 ms clock, input latched between ticks, standing still (pause, lost
-// focus, a hidden page) with every sound held, the loop's commands (pause,
+// focus, a hidden page, and after it until the player presses something)
+// with every sound held, the loop's commands (pause,
 // quit, the volume and mute steps, a screenshot, full-screen), the notices'
 // words, how long they show and their pixels, the tunes' clock, what a
 // watched replay may change, and recording what each tick read.
@@ -61,6 +62,9 @@ class InputLatch {
   }
   // Every source lets go (the frontend lost track of its keys).
   void ReleaseAll();
+  // What each source holds at its next report counts for nothing until it
+  // is let go; presses not yet read are forgotten.
+  void IgnoreWhatIsHeld();
   void set_active(bool active);
   bool active() const { return active_; }
   // What the next tick sees: held now or pressed since the last Read.
@@ -68,7 +72,9 @@ class InputLatch {
   InputStates held() const;
 
  private:
-  std::array<InputStates, InputSourceCount> held_{};
+  std::array<InputStates, InputSourceCount> held_{};     // what counts of it
+  std::array<InputStates, InputSourceCount> ignored_{};  // held, but counting for nothing
+  std::array<bool, InputSourceCount> ignore_next_{};
   InputStates pressed_ = 0;
   bool active_ = true;
 };
@@ -125,14 +131,22 @@ class PlayerLoop {
   void Do(Command command);
   void TogglePause() { SetPaused(!paused_); }
   void SetPaused(bool paused);
+  // Losing the focus (or the page hidden) stands still; when it comes back
+  // the game waits for the player: it goes on at the first key or button
+  // pressed after it (GoOnAtAPress), with a notice saying so.
   void SetFocused(bool focused);
+  // A key, a pad's button or a touch went down: true when that only told a
+  // game waiting since the focus came back to go on, and must do nothing
+  // more (neither a command nor the game's input).
+  bool GoOnAtAPress();
   void Back();                     // quits while paused
   void Escape();                   // ends the session, the best score saved
   void Close();                    // the window or page closes
   void StepVolume(int direction);  // +1 or -1: a step up or down
   void ToggleMute();
-  // The frontend saved a screenshot: a notice says so for a moment.
-  void ScreenshotSaved();
+  // The frontend saved a screenshot as `name` (in the game's folder): a
+  // notice says so, and where, for a moment; a long name keeps its end.
+  void ScreenshotSaved(std::string_view name);
 
   // Hears of the tunes' ends, then runs the tick when one is due (never
   // more than one, never to catch up); true when it ran and the surface is
@@ -145,7 +159,7 @@ class PlayerLoop {
 
   // Questions.
   bool closed() const { return session_.closed(); }
-  bool standing_still() const { return paused_ || !focused_; }
+  bool standing_still() const { return paused_ || !focused_ || waiting_; }
   bool paused() const { return paused_; }
   bool sound_held() const { return standing_still(); }
   int volume() const { return volume_; }
@@ -210,12 +224,16 @@ class PlayerLoop {
   long ticks_ = 0;
   bool paused_ = false;
   bool focused_ = true;
+  bool waiting_ = false;      // the focus came back: waiting for a key or button
+  bool lost_focus_ = false;   // the focus went since the game was shown
+  bool sound_holds_ = false;  // as the sound device was last told
   int volume_;
   bool muted_;
   Notice notice_;
   NoticePicture notice_picture_;
   std::array<char, 24> volume_text_{};
   std::array<char, 48> eat_text_{};
+  std::array<char, 52> screenshot_text_{};
   std::size_t eat_length_ = 0;     // 0: no eat key notice
   bool on_title_ = false;          // as the last tick left the scene
   bool timed_notice_ = false;      // a volume or screenshot notice is up

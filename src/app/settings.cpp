@@ -170,6 +170,7 @@ KeyNames DefaultKeyNames() {
 
 bool SameKeyNames(const KeyNames& a, const KeyNames& b) {
   for (std::size_t bit = 0; bit < a.size(); ++bit) {
+    if (!GameReadsInput(static_cast<int>(bit))) continue;
     const std::vector<KeyName>& x = a[bit];
     const std::vector<KeyName>& y = b[bit];
     if (x.size() != y.size()) return false;
@@ -296,7 +297,19 @@ SettingsRead ParseSettingsText(std::string_view text, const std::string& file_na
     }
   }
   WarnOfSharedKeys(settings.keys, where, read.warnings);
+  PutInLineOrder(read.warnings, file_name);
   return read;
+}
+
+void PutInLineOrder(std::vector<std::string>& warnings, const std::string& file_name) {
+  const std::string where = "pakumo: " + PrintablePath(file_name) + ":";
+  auto line = [&where](const std::string& warning) {
+    if (!warning.starts_with(where)) return 0L;
+    return std::strtol(warning.c_str() + where.size(), nullptr, 10);
+  };
+  std::stable_sort(
+      warnings.begin(), warnings.end(),
+      [&line](const std::string& a, const std::string& b) { return line(a) < line(b); });
 }
 
 SettingsRead ReadSettingsFile(const std::string& path) {
@@ -325,8 +338,10 @@ std::string SettingsText(const Settings& settings) {
   text += std::string("mute = ") + (settings.muted ? "yes" : "no") + "\n";
   // Settings the reader made hold no key twice for an input and no more
   // than it takes; the same bounds hold here for settings made otherwise, so
-  // that the file written always reads back.
+  // that the file written always reads back. Only the inputs the game plays
+  // with are written.
   for (int bit = 0; bit < InputStateCount; ++bit) {
+    if (!GameReadsInput(bit)) continue;
     std::vector<std::string_view> written;
     for (const KeyName& key : settings.keys[static_cast<std::size_t>(bit)]) {
       if (key.name.empty() || key.name.size() > MaxKeyName || written.size() >= MaxKeysPerInput ||

@@ -52,9 +52,10 @@ struct Settings {
 // The same settings whichever file lines their keys came from, as a file
 // written from one reads back: so the frontend can tell whether anything
 // changed since start, and leave an unchanged file (and the player's
-// comments in it) alone.
+// comments in it) alone. Only the inputs the game plays with count.
 bool SameSettings(const Settings& a, const Settings& b);
-// The same keys for each input, in the same order, whatever lines named them.
+// The same keys for each input the game plays with, in the same order,
+// whatever lines named them.
 bool SameKeyNames(const KeyNames& a, const KeyNames& b);
 
 struct SettingsRead {
@@ -63,15 +64,21 @@ struct SettingsRead {
   std::vector<std::string> warnings;
 };
 
-// The settings a text holds; `file_name` names it in the warnings.
+// The settings a text holds; `file_name` names it in the warnings, which
+// come in the order of the lines they name.
 SettingsRead ParseSettingsText(std::string_view text, const std::string& file_name);
+
+// Puts warnings about the file's lines ("pakumo: FILE:LINE: WHAT") in the
+// order of the lines, those naming no line first; warnings about one line
+// stay in the order they came in.
+void PutInLineOrder(std::vector<std::string>& warnings, const std::string& file_name);
 
 // The settings in a file. A missing file is no warning (the defaults); an
 // unreadable or oversized one is one warning.
 SettingsRead ReadSettingsFile(const std::string& path);
 
 // The text WriteSettingsFile writes: every setting, and the keys of every
-// input that has any.
+// input the game plays with (up, left, right, eat, dash).
 std::string SettingsText(const Settings& settings);
 
 // Writes the file as a whole or not at all (a temporary file renamed over

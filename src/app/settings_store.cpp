@@ -1,6 +1,5 @@
 #include "app/settings_store.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace pakumo {
@@ -20,7 +19,7 @@ bool SettingsFile::Write(const Settings& settings) {
 
 SettingsStore::SettingsStore(SettingsPlace& place) : place_(place) {
   SettingsRead read = place_.Read();
-  for (const std::string& warning : read.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  warnings_ = std::move(read.warnings);
   kept_ = std::move(read.settings);
   asked_ = kept_;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 
@@ -45,10 +46,13 @@ class SettingsFile : public SettingsPlace {
 
 class SettingsStore {
  public:
-  // Reads the place; its warnings go to standard error, one line each.
+  // Reads the place.
   explicit SettingsStore(SettingsPlace& place);
 
   const Settings& kept() const { return kept_; }
+  // What was wrong with what the place holds, one line each, ready to
+  // print: the frontend tells them with its own about the keys.
+  const std::vector<std::string>& warnings() const { return warnings_; }
   // The run starts with these: the kept settings with what the command line
   // asks for this run alone.
   void Start(const Settings& asked) { asked_ = asked; }
@@ -63,6 +67,7 @@ class SettingsStore {
   SettingsPlace& place_;
   Settings kept_;
   Settings asked_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace pakumo

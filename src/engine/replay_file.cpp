@@ -15,7 +15,6 @@ constexpr std::string_view EndWord = "end";
 
 // The file a long game of changing input records is about a megabyte; one
 // sixteen times that was not recorded by the game.
-constexpr std::size_t MaxReplayBytes = 16u << 20;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -74,6 +73,10 @@ ReplayParseResult ParseReplayText(const std::string& text, const std::string& fi
     result.error = file_name + ":" + std::to_string(line_number) + ": " + what;
     return result;
   };
+  if (text.size() > MaxReplayBytes) {
+    result.error = "the replay " + PrintablePath(file_name) + " can't be read (larger than 16 MiB)";
+    return result;
+  }
   std::size_t pos = 0;
   std::size_t line_number = 0;
   std::uint64_t ticks = 0;
@@ -130,7 +133,8 @@ ReplayParseResult LoadReplayFile(const std::string& path) {
   const FileBytes read = ReadBoundedFile(path, MaxReplayBytes);
   if (!read.ok()) {
     ReplayParseResult result;
-    result.error = path + ":0: can't read (" + read.reason + ")";
+    // Named as the file it is, not as a line of it: there is none to name.
+    result.error = "the replay " + PrintablePath(path) + " can't be read (" + read.reason + ")";
     return result;
   }
   return ParseReplayText(read.bytes, path);

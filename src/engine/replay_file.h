@@ -31,9 +31,13 @@ struct ReplayParseResult {
   bool ok() const { return error.empty(); }
 };
 
+// The largest replay taken: hours of play take some kilobytes.
+inline constexpr std::size_t MaxReplayBytes = 16u << 20;
+
+// A text over MaxReplayBytes is refused as the file would be.
 ReplayParseResult ParseReplayText(const std::string& text, const std::string& file_name);
-// Reads a regular file of at most 16 MiB (engine/files.h): anything else is
-// "FILE:0: can't read (WHY)".
+// Reads a regular file of at most MaxReplayBytes (engine/files.h): anything
+// else is "the replay FILE can't be read (WHY)".
 ReplayParseResult LoadReplayFile(const std::string& path);
 
 // Writes the input of every tick that ran, merging equal neighbours.

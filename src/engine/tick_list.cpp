@@ -36,6 +36,12 @@ bool TickList::Parse(std::string_view text) {
   return false;
 }
 
+long long TickList::size() const {
+  long long count = 0;
+  for (const auto& [first, last] : ranges_) count += last - first + 1;
+  return count;
+}
+
 bool TickList::Contains(long tick) const {
   for (const auto& [first, last] : ranges_)
     if (tick >= first && tick <= last) return true;

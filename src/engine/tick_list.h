@@ -16,6 +16,8 @@ class TickList {
   bool Parse(std::string_view text);
   bool Contains(long tick) const;
   bool empty() const { return ranges_.empty(); }
+  // How many ticks the list names, counting a tick named twice twice.
+  long long size() const;
   // First and last tick of each item, in the list's order.
   const std::vector<std::pair<long, long>>& ranges() const { return ranges_; }
 

@@ -83,6 +83,19 @@ TEST_F(NoticeOverPicture, AtTheFootItStands24PixelsAboveTheBottom) {
   EXPECT_EQ(ChangedRows(), std::make_pair(SurfaceHeight - 24 - band_height, SurfaceHeight - 25));
 }
 
+// Over the title's prompt the band covers the prompt's rows whole, opaque:
+// the prompt's own words can't show through.
+TEST_F(NoticeOverPicture, OverTheTitlesPromptItCoversItsRowsWhole) {
+  Show(Notice({{"press C to start", 2}}, NoticePlace::TitlePrompt));
+  EXPECT_EQ(ChangedRows(), std::make_pair(250, 299));
+  for (int y = 250; y < 300; ++y) {
+    for (int x = 0; x < SurfaceWidth; ++x) {
+      const std::uint32_t p = At(x, y);
+      ASSERT_TRUE(p == 0x101828u || p == White) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(NoticeOverPicture, AnEmptyNoticeLeavesThePictureAsItWas) {
   Show({{"volume 80 %", 2}});
   Show({});

@@ -23,7 +23,7 @@ using testing::WriteAll;
 // are checked to stay at the defaults.
 struct Expect {
   std::optional<bool> fullscreen;  // unset: the settings file decides
-  int scale = 0;
+  std::optional<int> scale;        // unset: the settings file decides
   bool no_sound = false;
   bool no_music = false;
   bool no_sfx = false;
@@ -105,11 +105,11 @@ const GoodCase GoodCases[] = {
     {"ScaleAlone", {"--scale", "3"}, Expect().Scale(3)},
     {"WindowAtScale2", {"--window", "--scale", "2"}, Expect().Window().Scale(2)},
     {"ScaleBeforeWindow", {"--scale", "8", "--window"}, Expect().Window().Scale(8)},
-    // The last of --window / --fullscreen wins; the scale is kept for F11.
-    {"FullscreenAfterWindow",
-     {"--window", "--fullscreen", "--scale", "1"},
-     Expect().Fullscreen().Scale(1)},
-    {"WindowAfterFullscreen", {"--fullscreen", "--window"}, Expect().Window()},
+    // 0 as in the settings file: the largest scale that fits.
+    {"ScaleZero", {"--window", "--scale", "0"}, Expect().Window().Scale(0)},
+    // The scale is kept for F11.
+    {"FullscreenAtAScale", {"--fullscreen", "--scale", "1"}, Expect().Fullscreen().Scale(1)},
+    {"WindowTwice", {"--window", "--window"}, Expect().Window()},
     // Each sound switch alone, together, and given twice.
     {"NoSound", {"--nosound"}, Expect().NoSound()},
     {"NoMusic", {"--nomusic"}, Expect().NoMusic()},
@@ -173,7 +173,8 @@ const BadCase BadCases[] = {
     {"SoundSwitchWithAHyphen", {"--no-sound"}, "--no-sound"},
     {"SoundSwitchInCapitals", {"--NOSFX"}, "--NOSFX"},
     {"ScaleWithoutValue", {"--scale"}, "--scale"},
-    {"ScaleZero", {"--scale", "0"}, "0"},
+    {"WindowAndFullscreen", {"--window", "--fullscreen"}, "can't be used together"},
+    {"FullscreenAndWindow", {"--fullscreen", "--scale", "2", "--window"}, "can't be used together"},
     {"ScaleNine", {"--scale", "9"}, "9"},
     {"ScaleInWords", {"--scale", "two"}, "two"},
     {"ScaleTwentyTwo", {"--scale", "22"}, "22"},
@@ -245,7 +246,7 @@ TEST(ProgramCommandLine, VersionHelpAndUnknownOptions) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, HelpText);
 
-  for (const char* bad : {"--bogus", "--scale 0", "--headless", "--record"}) {
+  for (const char* bad : {"--bogus", "--scale 9", "--headless", "--record"}) {
     const RunResult r = RunProgram(bad);
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_EQ(r.out.rfind("pakumo: ", 0), 0u) << r.out;

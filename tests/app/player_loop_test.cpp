@@ -123,14 +123,23 @@ struct StillCase {
   const char* name;
   void (*stand_still)(PlayerLoop&);
   void (*go_on)(PlayerLoop&);
+  InputStates held_after;  // what a key held all through reads after
 };
 
 const StillCase StillCases[] = {
-    {"PauseKey", [](PlayerLoop& l) { l.TogglePause(); }, [](PlayerLoop& l) { l.TogglePause(); }},
-    {"FocusLost", [](PlayerLoop& l) { l.SetFocused(false); },
-     [](PlayerLoop& l) { l.SetFocused(true); }},
+    {"PauseKey", [](PlayerLoop& l) { l.TogglePause(); }, [](PlayerLoop& l) { l.TogglePause(); },
+     InputRight},
     {"PauseCommand", [](PlayerLoop& l) { l.Do(Command::Pause); },
-     [](PlayerLoop& l) { l.Do(Command::Pause); }},
+     [](PlayerLoop& l) { l.Do(Command::Pause); }, InputRight},
+    // Back in focus, a press says to go on; what is held then counts only
+    // once let go and pressed again.
+    {"FocusLost", [](PlayerLoop& l) { l.SetFocused(false); },
+     [](PlayerLoop& l) {
+       l.SetFocused(true);
+       EXPECT_TRUE(l.standing_still()) << "went on before the player pressed anything";
+       EXPECT_TRUE(l.GoOnAtAPress());
+     },
+     0},
 };
 
 class StandingStill : public PlayerLoopTest, public ::testing::WithParamInterface<StillCase> {};
@@ -157,9 +166,10 @@ TEST_P(StandingStill, RunsNoTickHoldsTheSoundAndForgetsPresses) {
   EXPECT_EQ(sound_.Calls("effects"),
             (std::vector<std::string>{"effects held", "effects released"}));
   EXPECT_TRUE(loop_.notice().empty());
-  // Going on: what is held reads again; no press from before comes back,
-  // and the clock does not catch up.
-  EXPECT_EQ(TickAt(2010), static_cast<long long>(InputRight));
+  // Going on: no press from before comes back, and the clock does not
+  // catch up.
+  loop_.Hold(InputSource::Keyboard, InputRight);
+  EXPECT_EQ(TickAt(2010), static_cast<long long>(GetParam().held_after));
   EXPECT_EQ(TickAt(2050), -1);
   EXPECT_EQ(loop_.ticks(), 2);
 }
@@ -167,17 +177,45 @@ TEST_P(StandingStill, RunsNoTickHoldsTheSoundAndForgetsPresses) {
 INSTANTIATE_TEST_SUITE_P(Ways, StandingStill, ::testing::ValuesIn(StillCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+const std::vector<std::string> WaitingNotice{"ready?", "", "press a key or a button to go on"};
+
 TEST_F(PlayerLoopTest, PausedAndUnfocusedGoesOnOnlyWhenBothEnd) {
   loop_.TogglePause();
   loop_.SetFocused(false);
   loop_.SetFocused(true);
   EXPECT_TRUE(loop_.standing_still()) << "still paused";
-  EXPECT_EQ(Lines(loop_.notice()), PauseNotice);
+  EXPECT_EQ(Lines(loop_.notice()), PauseNotice) << "the pause waits for its own key";
+  EXPECT_FALSE(loop_.GoOnAtAPress()) << "a key while paused is the pause's";
   loop_.SetFocused(false);
   loop_.TogglePause();
   EXPECT_TRUE(loop_.standing_still()) << "still without the focus";
   loop_.SetFocused(true);
+  EXPECT_TRUE(loop_.standing_still()) << "back in focus, it waits for the player";
+  EXPECT_EQ(Lines(loop_.notice()), WaitingNotice);
+  EXPECT_TRUE(loop_.GoOnAtAPress());
   EXPECT_FALSE(loop_.standing_still());
+  EXPECT_TRUE(loop_.notice().empty());
+}
+
+// The focus back is not the player back: no tick runs until a key or a
+// button, and that press does nothing in the game, even held on.
+TEST_F(PlayerLoopTest, BackInFocusTheGameWaitsForAPressThatDoesNothingElse) {
+  ASSERT_EQ(TickAt(0), 0);
+  EXPECT_FALSE(loop_.GoOnAtAPress()) << "nothing to wait for";
+  loop_.SetFocused(false);
+  loop_.SetFocused(true);
+  EXPECT_EQ(Lines(loop_.notice()), WaitingNotice);
+  EXPECT_TRUE(loop_.sound_held());
+  for (std::uint32_t ms = 50; ms <= 3000; ms += 50) EXPECT_EQ(TickAt(ms), -1) << ms;
+  ASSERT_TRUE(loop_.GoOnAtAPress());
+  EXPECT_FALSE(loop_.sound_held());
+  loop_.Hold(InputSource::Pad, InputButton1);  // the button that said so, held on
+  EXPECT_EQ(TickAt(3050), 0);
+  EXPECT_EQ(TickAt(3100), 0);
+  loop_.Hold(InputSource::Pad, 0);
+  loop_.Hold(InputSource::Pad, InputButton1);  // pressed again: now it eats
+  EXPECT_EQ(TickAt(3150), static_cast<long long>(InputButton1));
+  EXPECT_FALSE(loop_.GoOnAtAPress()) << "once";
 }
 
 TEST_F(PlayerLoopTest, AWindowShownWithoutTheFocusStandsStillWithoutANotice) {
@@ -268,12 +306,14 @@ TEST_F(PlayerLoopTest, TheVolumeNoticeShowsFor1200MsThenGivesWayToThePauseNotice
   EXPECT_TRUE(loop_.notice().empty());
 }
 
-// A saved screenshot is told for as long as a volume step, over the game
-// going on, and the notice that stood before comes back.
+// A saved screenshot is told, with the file's name, for as long as a volume
+// step, over the game going on, and the notice that stood before comes back.
 TEST_F(PlayerLoopTest, TheScreenshotNoticeShowsFor1200MsWhileTheGameGoesOn) {
-  loop_.ScreenshotSaved();
+  loop_.ScreenshotSaved("screenshots/pakumo-20261218-031500-1.png");
   EXPECT_TRUE(loop_.TakeChanges().notice);
-  EXPECT_EQ(Lines(loop_.notice()), (std::vector<std::string>{"screenshot saved"}));
+  EXPECT_EQ(
+      Lines(loop_.notice()),
+      (std::vector<std::string>{"screenshot saved", "screenshots/pakumo-20261218-031500-1.png"}));
   EXPECT_NE(TickAt(0), -1) << "the game goes on under it";
   EXPECT_NE(TickAt(1150), -1);
   EXPECT_FALSE(loop_.TakeChanges().notice);
@@ -281,17 +321,20 @@ TEST_F(PlayerLoopTest, TheScreenshotNoticeShowsFor1200MsWhileTheGameGoesOn) {
   EXPECT_TRUE(loop_.TakeChanges().notice);
   EXPECT_TRUE(loop_.notice().empty());
 
-  // Paused, the pause notice comes back after it.
+  // Paused, the pause notice comes back after it. A name too long for the
+  // line keeps its end, where the file's own name is.
   loop_.TogglePause();
-  loop_.ScreenshotSaved();
-  EXPECT_EQ(Lines(loop_.notice()), (std::vector<std::string>{"screenshot saved"}));
+  loop_.ScreenshotSaved("screenshots/a-folder-name-far-too-long/pakumo-20261218-031500-12.png");
+  EXPECT_EQ(Lines(loop_.notice()),
+            (std::vector<std::string>{"screenshot saved",
+                                      "...name-far-too-long/pakumo-20261218-031500-12.png"}));
   TickAt(2000);
   TickAt(3200);
   EXPECT_EQ(Lines(loop_.notice()), PauseNotice);
 }
 
-// The title asks for Z. With eating bound elsewhere, a notice at the foot
-// of the picture names the key while the title shows, gives way to the pause
+// The title asks for Z. With eating bound elsewhere, a notice over the
+// title's prompt names the key while the title shows, gives way to the pause
 // notice and comes back after it, and goes once the game starts.
 KeyNames EatingOn(std::vector<std::string> names) {
   KeyNames keys = DefaultKeyNames();
@@ -306,7 +349,7 @@ TEST_F(PlayerLoopTest, TheEatKeyIsNamedOnTheTitleWhenItIsNotZ) {
   ASSERT_EQ(loop_.session().game().s.Scene, SceneTitle);
   EXPECT_TRUE(loop_.TakeChanges().notice);
   EXPECT_EQ(Lines(loop_.notice()), (std::vector<std::string>{"press Left Shift to start"}));
-  EXPECT_EQ(loop_.notice().place(), NoticePlace::Bottom);
+  EXPECT_EQ(loop_.notice().place(), NoticePlace::TitlePrompt) << "over the title's own prompt";
   EXPECT_EQ(loop_.notice().lines()[0].scale, 2);
 
   loop_.TogglePause();

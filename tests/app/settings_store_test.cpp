@@ -68,37 +68,44 @@ TEST_P(KeepingSettings, KeepsWhatThePlayerChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KeepingSettings,
-    ::testing::Values(
-        KeepCase{"NothingChanged", Nothing, Nothing, Nothing, Nothing, 0},
-        KeepCase{"TheVolume", Nothing, Nothing, [](Settings& s) { s.volume = 40; },
-                 [](Settings& s) { s.volume = 40; }, 1},
-        KeepCase{"MuteAndFullScreen", Nothing, Nothing,
-                 [](Settings& s) {
-                   s.muted = true;
-                   s.fullscreen = false;
-                 },
-                 [](Settings& s) {
-                   s.muted = true;
-                   s.fullscreen = false;
-                 },
-                 1},
-        // --window for one run: the file keeps full-screen.
-        KeepCase{"AskedForOnce", Nothing, [](Settings& s) { s.fullscreen = false; }, Nothing,
-                 Nothing, 0},
-        KeepCase{"AskedScaleIsNotKept", Nothing, [](Settings& s) { s.scale = 3; },
-                 [](Settings& s) { s.volume = 70; }, [](Settings& s) { s.volume = 70; }, 1},
-        // The player resized a window the command line scaled: that is theirs.
-        KeepCase{"AskedThenResized", Nothing, [](Settings& s) { s.scale = 3; },
-                 [](Settings& s) { s.scale = 2; }, [](Settings& s) { s.scale = 2; }, 1},
-        KeepCase{"TheKeys", Nothing, Nothing, [](Settings& s) { s.keys[4] = {{"C", 0}}; },
-                 [](Settings& s) { s.keys[4] = {{"C", 0}}; }, 1},
-        KeepCase{"KeptValuesStay", [](Settings& s) { s.volume = 30; }, Nothing,
-                 [](Settings& s) { s.muted = true; },
-                 [](Settings& s) {
-                   s.volume = 30;
-                   s.muted = true;
-                 },
-                 1}),
+    ::testing::Values(KeepCase{"NothingChanged", Nothing, Nothing, Nothing, Nothing, 0},
+                      KeepCase{"TheVolume", Nothing, Nothing, [](Settings& s) { s.volume = 40; },
+                               [](Settings& s) { s.volume = 40; }, 1},
+                      KeepCase{"MuteAndFullScreen", Nothing, Nothing,
+                               [](Settings& s) {
+                                 s.muted = true;
+                                 s.fullscreen = false;
+                               },
+                               [](Settings& s) {
+                                 s.muted = true;
+                                 s.fullscreen = false;
+                               },
+                               1},
+                      // --window for one run: the file keeps full-screen.
+                      KeepCase{"AskedForOnce", Nothing, [](Settings& s) { s.fullscreen = false; },
+                               Nothing, Nothing, 0},
+                      KeepCase{"AskedScaleIsNotKept", Nothing, [](Settings& s) { s.scale = 3; },
+                               [](Settings& s) { s.volume = 70; },
+                               [](Settings& s) { s.volume = 70; }, 1},
+                      // The player resized a window the command line scaled: that is theirs.
+                      KeepCase{"AskedThenResized", Nothing, [](Settings& s) { s.scale = 3; },
+                               [](Settings& s) { s.scale = 2; }, [](Settings& s) { s.scale = 2; },
+                               1},
+                      KeepCase{"TheKeys", Nothing, Nothing,
+                               [](Settings& s) {
+                                 s.keys[4] = {{"C", 0}};
+                               },
+                               [](Settings& s) {
+                                 s.keys[4] = {{"C", 0}};
+                               },
+                               1},
+                      KeepCase{"KeptValuesStay", [](Settings& s) { s.volume = 30; }, Nothing,
+                               [](Settings& s) { s.muted = true; },
+                               [](Settings& s) {
+                                 s.volume = 30;
+                                 s.muted = true;
+                               },
+                               1}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(SettingsStore, MakesTheFirstFileOnlyWhenAskedAndKeepsAcrossManyKeeps) {
@@ -131,13 +138,13 @@ TEST(SettingsStore, AFailedWriteIsToldToTheCaller) {
   EXPECT_FALSE(store.Keep(now));
 }
 
-TEST(SettingsStore, ReadingTellsEachWarningOnItsOwnLine) {
+TEST(SettingsStore, KeepsWhatWasWrongForTheFrontendToTell) {
   PlaceInMemory place;
   place.warnings = {"pakumo: a.conf:2: bad", "pakumo: a.conf:5: worse"};
   ::testing::internal::CaptureStderr();
   SettingsStore store(place);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "pakumo: a.conf:2: bad\npakumo: a.conf:5: worse\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "told twice, or out of order";
+  EXPECT_EQ(store.warnings(), place.warnings);
 }
 
 // The settings file as the place: a missing file is the defaults, and

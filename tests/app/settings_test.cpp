@@ -374,6 +374,29 @@ TEST(SettingsWarnings, FileNameWithAControlByteStaysOneLine) {
             Lines{R"(pakumo: my\x0asettings.conf:1: expected NAME = VALUE, not "bogus")"});
 }
 
+// A key bound twice is told at its later line, among the others in the
+// order of the file, not after them all; and a frontend's own warnings
+// about the same file (key names it doesn't know) fall in line too.
+TEST(SettingsWarnings, ComeInTheOrderOfTheLines) {
+  const SettingsRead read =
+      ParseSettingsText("key.eat = C\nvolume = loud\nkey.dash = C\nmute = maybe\n", "s.conf");
+  ASSERT_EQ(read.warnings.size(), 3u);
+  EXPECT_EQ(read.warnings[0].rfind("pakumo: s.conf:2: bad volume", 0), 0u) << read.warnings[0];
+  EXPECT_EQ(read.warnings[1].rfind("pakumo: s.conf:3: key \"C\" is bound to", 0), 0u)
+      << read.warnings[1];
+  EXPECT_EQ(read.warnings[2].rfind("pakumo: s.conf:4: bad mute", 0), 0u) << read.warnings[2];
+
+  Lines merged = read.warnings;
+  merged.insert(merged.begin(), "pakumo: s.conf:3: unknown key name \"Foo\"");
+  merged.push_back("pakumo: s.conf:1: unknown key name \"Bar\"");
+  merged.push_back("pakumo: s.conf: can't read it all");  // no line: first
+  PutInLineOrder(merged, "s.conf");
+  EXPECT_EQ(merged, (Lines{"pakumo: s.conf: can't read it all",
+                           "pakumo: s.conf:1: unknown key name \"Bar\"", read.warnings[0],
+                           "pakumo: s.conf:3: unknown key name \"Foo\"", read.warnings[1],
+                           read.warnings[2]}));
+}
+
 const char* const DefaultText =
     "# pakumo settings: written when the game quits, read when it starts.\n"
     "# One NAME = VALUE a line; man pakumo tells what each means.\n"
@@ -383,27 +406,25 @@ const char* const DefaultText =
     "mute = no\n"
     "key.up = Up\n"
     "key.up = Keypad 8\n"
-    "key.down = Down\n"
-    "key.down = Keypad 2\n"
     "key.left = Left\n"
     "key.left = Keypad 4\n"
     "key.right = Right\n"
     "key.right = Keypad 6\n"
     "key.eat = Z\n"
     "key.eat = Keypad 1\n"
-    "key.dash = X\n"
-    "key.button3 = Return\n"
-    "key.button4 = Space\n"
-    "key.button9 = F2\n";
+    "key.dash = X\n";
 
-TEST(SettingsText, OfTheDefaultsSpellsEverythingOut) {
+// Every setting, and the keys of the inputs the game plays with: down and
+// the buttons past dash do nothing, so they are not written (an older file
+// naming them still reads without a warning).
+TEST(SettingsText, OfTheDefaultsSpellsEverythingTheGameUsesOut) {
   EXPECT_EQ(SettingsText(Settings{}), DefaultText);
   const SettingsRead read = ParseSettingsText(DefaultText, "pakumo.conf");
   EXPECT_EQ(read.warnings, Lines{});
   EXPECT_TRUE(SameSettings(read.settings, Settings{})) << ::testing::PrintToString(read.settings);
   // Read back, each key names the line that bound it.
   EXPECT_EQ(read.settings.keys[Up], (std::vector<KeyName>{{"Up", 7}, {"Keypad 8", 8}}));
-  EXPECT_EQ(read.settings.keys[Button(9)], (std::vector<KeyName>{{"F2", 20}}));
+  EXPECT_EQ(read.settings.keys[Button(9)], (std::vector<KeyName>{{"F2", 0}})) << "the default";
 }
 
 TEST(SettingsText, ReadsBackAsTheSameSettings) {
@@ -429,8 +450,6 @@ TEST(SettingsText, ReadsBackAsTheSameSettings) {
             "volume = 40\n"
             "mute = yes\n"
             "key.up = Left Shift\n"
-            "key.down = Down\n"
-            "key.down = Keypad 2\n"
             "key.left = Left\n"
             "key.left = Keypad 4\n"
             "key.right = Right\n"
@@ -439,11 +458,7 @@ TEST(SettingsText, ReadsBackAsTheSameSettings) {
             "key.eat = =\n"
             "key.eat = #\n"
             "key.dash = \"\n"
-            "key.dash = \\\n"
-            "key.button3 = Return\n"
-            "key.button4 = Space\n"
-            "key.button9 = F2\n"
-            "key.button32 = Keypad 8\n");
+            "key.dash = \\\n");
   const SettingsRead again = ParseSettingsText(text, "mine.conf");
   EXPECT_EQ(again.warnings, Lines{});
   EXPECT_TRUE(SameSettings(again.settings, first.settings))
@@ -469,7 +484,11 @@ TEST(SameSettings, IgnoresOnlyTheLinesKeysCameFrom) {
   EXPECT_TRUE(differs([](Settings& c) { c.muted = true; }));
   EXPECT_TRUE(differs([](Settings& c) { c.keys[Eat][1].name = "Keypad 2"; }));
   EXPECT_TRUE(differs([](Settings& c) { c.keys[Eat].pop_back(); }));
-  EXPECT_TRUE(differs([](Settings& c) { c.keys[Button(20)].push_back({"A", 0}); }));
+  EXPECT_TRUE(differs([](Settings& c) { c.keys[Button(2)].push_back({"A", 0}); }));
+  // Keys of inputs the game doesn't play with are not written, so they
+  // make no difference.
+  EXPECT_FALSE(differs([](Settings& c) { c.keys[Button(20)].push_back({"A", 0}); }));
+  EXPECT_FALSE(differs([](Settings& c) { c.keys[Down].clear(); }));
   // The same keys in another order are another binding written out.
   EXPECT_TRUE(differs([](Settings& c) { std::swap(c.keys[Eat][0], c.keys[Eat][1]); }));
 }
@@ -666,8 +685,8 @@ TEST_F(SettingsFileTest, FailuresAreOneLineAndChangeNothing) {
 TEST_F(SettingsFileTest, OldFileSurvivesAWriteThatFailsHalfWay) {
   Put("scale = 1\n");
   Settings settings;
-  for (int n = 3; n <= 32; ++n)
-    settings.keys[Button(n)].push_back({"Keypad " + std::to_string(n), 0});
+  for (const std::size_t input : {Up, Left, Right, Eat, Dash})
+    for (int n = 0; n < 16; ++n) settings.keys[input].push_back({"Key " + std::to_string(n), 0});
   ASSERT_GT(SettingsText(settings).size(), 1024u);
 
   rlimit old_limit{};

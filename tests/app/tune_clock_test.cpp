@@ -80,8 +80,8 @@ TEST_F(TuneClockTest, AStopKeepsThePlaceAndAnInterruptedPlayIsNoticed) {
   EXPECT_EQ(tunes_.MsUntilEnd(), 850u) << "the stopped time was not counted";
   tunes_.Close();
   EXPECT_EQ(At(3000), 1);
-  EXPECT_EQ(sound_.Calls("tune"), (Calls{"tune start", "tune pause", "tune resume 400",
-                                         "tune halt"}));
+  EXPECT_EQ(sound_.Calls("tune"),
+            (Calls{"tune start", "tune pause", "tune resume 400", "tune halt"}));
   tunes_.Play(true);  // closed: nothing
   EXPECT_FALSE(tunes_.playing());
 }
@@ -100,8 +100,8 @@ TEST_F(TuneClockTest, AHeldTuneKeepsItsPlaceAndItsEndClockStands) {
   EXPECT_EQ(tunes_.MsUntilEnd(), 850u) << "the held time was not counted";
   EXPECT_EQ(At(5849), 0);
   EXPECT_EQ(At(5850), 1);
-  EXPECT_EQ(sound_.Calls("tune"), (Calls{"tune start", "tune pause", "tune resume 400",
-                                         "tune halt"}));
+  EXPECT_EQ(sound_.Calls("tune"),
+            (Calls{"tune start", "tune pause", "tune resume 400", "tune halt"}));
 }
 
 // What the game does while the tune is held still happens; what it stopped
@@ -131,17 +131,21 @@ TEST_P(HeldTune, TheGamesOwnCallsStillWork) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HeldTune,
     ::testing::Values(
-        WhileHeld{"Nothing", [](TuneClock&, const std::string&) {}, 0, true,
-                  {"tune resume 400"}},
+        WhileHeld{"Nothing", [](TuneClock&, const std::string&) {}, 0, true, {"tune resume 400"}},
         WhileHeld{"Stop", [](TuneClock& clock, const std::string&) { clock.Stop(); }, 1, false, {}},
-        WhileHeld{"Close", [](TuneClock& clock, const std::string&) { clock.Close(); }, 1, false,
+        WhileHeld{"Close",
+                  [](TuneClock& clock, const std::string&) { clock.Close(); },
+                  1,
+                  false,
                   {"tune halt"}},
         WhileHeld{"StopThenPlay",
                   [](TuneClock& clock, const std::string&) {
                     clock.Stop();
                     clock.Play(false);
                   },
-                  1, true, {"tune resume 400"}},
+                  1,
+                  true,
+                  {"tune resume 400"}},
         // A play begun while held starts from the beginning at the release.
         WhileHeld{"AnotherTune",
                   [](TuneClock& clock, const std::string& tune) {
@@ -149,7 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ASSERT_TRUE(clock.Open(tune.c_str()));
                     clock.Play(false);
                   },
-                  1, true, {"tune halt", "tune start"}}),
+                  1,
+                  true,
+                  {"tune halt", "tune start"}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(TuneClockTest, HoldingWhileNothingPlaysIsHarmless) {

@@ -78,10 +78,19 @@ TEST(ReplayFile, WholeFilesWithAndWithoutTheEndMarkAreRead) {
   }
 }
 
+// A replay handed over as text (the page fetches its own) has the file's limit.
+TEST(ReplayFile, ATextLargerThanAFileMayBeIsRefused) {
+  const std::string text = "pakumo-replay 1\n" + std::string(MaxReplayBytes, '#') + "\n1 00\n";
+  const ReplayParseResult result = ParseReplayText(text, "big.txt");
+  EXPECT_EQ(result.error, "the replay big.txt can't be read (larger than 16 MiB)");
+  EXPECT_TRUE(result.runs.empty());
+}
+
 TEST(ReplayFile, UnreadableFileIsAnError) {
   const auto result = LoadReplayFile("/nonexistent/replay.txt");
   EXPECT_FALSE(result.ok());
-  EXPECT_EQ(result.error.rfind("/nonexistent/replay.txt:", 0), 0u);
+  EXPECT_EQ(result.error,
+            "the replay /nonexistent/replay.txt can't be read (No such file or directory)");
 }
 
 // A file in a scratch folder, removed again at the end of the test.

@@ -57,7 +57,8 @@ TEST(TickList, ContainsTheTicksOfEveryItem) {
   TickList list;
   ASSERT_TRUE(list.Parse("9,2,100-120"));
   for (const long tick : {2L, 9L, 100L, 110L, 120L}) EXPECT_TRUE(list.Contains(tick)) << tick;
-  for (const long tick : {0L, 1L, 3L, 8L, 10L, 99L, 121L}) EXPECT_FALSE(list.Contains(tick)) << tick;
+  for (const long tick : {0L, 1L, 3L, 8L, 10L, 99L, 121L})
+    EXPECT_FALSE(list.Contains(tick)) << tick;
 }
 
 }  // namespace

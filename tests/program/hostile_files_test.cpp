@@ -100,14 +100,14 @@ const ReaderCase ReaderCases[] = {
     {"settings_huge", Kind::HugeSparse, SettingsSays, "over 64 KiB; every setting"},
     {"settings_dangling", Kind::DanglingLink, SettingsSays, "0 warnings"},  // nothing saved yet
     {"settings_unreadable", Kind::Unreadable, SettingsSays, "(Permission denied); every setting"},
-    // A replay: "FILE:0: can't read (WHY)".
-    {"replay_folder", Kind::Folder, ReplaySays, ":0: can't read (Is a directory)"},
-    {"replay_fifo", Kind::Fifo, ReplaySays, ":0: can't read (not a regular file)"},
-    {"replay_dev_zero", Kind::DevZeroLink, ReplaySays, ":0: can't read (not a regular file)"},
-    {"replay_huge", Kind::HugeSparse, ReplaySays, ":0: can't read (larger than 16 MiB)"},
+    // A replay: "the replay FILE can't be read (WHY)".
+    {"replay_folder", Kind::Folder, ReplaySays, " can't be read (Is a directory)"},
+    {"replay_fifo", Kind::Fifo, ReplaySays, " can't be read (not a regular file)"},
+    {"replay_dev_zero", Kind::DevZeroLink, ReplaySays, " can't be read (not a regular file)"},
+    {"replay_huge", Kind::HugeSparse, ReplaySays, " can't be read (larger than 16 MiB)"},
     {"replay_dangling", Kind::DanglingLink, ReplaySays,
-     ":0: can't read (No such file or directory)"},
-    {"replay_unreadable", Kind::Unreadable, ReplaySays, ":0: can't read (Permission denied)"},
+     " can't be read (No such file or directory)"},
+    {"replay_unreadable", Kind::Unreadable, ReplaySays, " can't be read (Permission denied)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Readers, HostileFile, ::testing::ValuesIn(ReaderCases),
@@ -153,9 +153,11 @@ const ProgramCase ProgramCases[] = {
     {"score_fifo", Kind::Fifo, false, 0, "File access denied (I/O error 5): " /* path */},
     {"score_dev_zero", Kind::DevZeroLink, false, 0, "(not a regular file)"},
     {"score_huge", Kind::HugeSparse, false, 0, "(larger than 4 KiB)"},
-    {"replay_dev_zero", Kind::DevZeroLink, true, 2, "hostile:0: can't read (not a regular file)"},
-    {"replay_huge", Kind::HugeSparse, true, 2, "hostile:0: can't read (larger than 16 MiB)"},
-    {"replay_folder", Kind::Folder, true, 2, "hostile:0: can't read (Is a directory)"},
+    {"replay_dev_zero", Kind::DevZeroLink, true, 2,
+     "the replay hostile can't be read (not a regular file)"},
+    {"replay_huge", Kind::HugeSparse, true, 2,
+     "the replay hostile can't be read (larger than 16 MiB)"},
+    {"replay_folder", Kind::Folder, true, 2, "the replay hostile can't be read (Is a directory)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFileToTheGame, ::testing::ValuesIn(ProgramCases),

@@ -206,9 +206,10 @@ Picture LoopShows(const fs::path& replay_path, const Settings& settings, long ti
   return picture;
 }
 
-// Eating bound to C: the title's own picture is left whole, and a line at
-// its foot names the key. The window shows the player's loop's picture of
-// it pixel for pixel, as the page does (tests/web).
+// Eating bound to C: a line over the title's prompt names the key, covering
+// the prompt (which asks for Z); the rest of the picture is the game's own.
+// The window shows the player's loop's picture of it pixel for pixel, as
+// the page does (tests/web).
 TEST_F(RealWindow, TheTitleNamesTheEatKeyAtItsFootWhenItIsNotZ) {
   WriteSettings(dir_, "key.eat = C\n");
   const fs::path replay = Replay("r.txt", {{40, 0}});
@@ -221,10 +222,12 @@ TEST_F(RealWindow, TheTitleNamesTheEatKeyAtItsFootWhenItIsNotZ) {
   const Picture drawn = HeadlessFrame("frames", 30);
   const Picture shown = LoadPng(dir_ / "cap" / "window-tick-000030.png");
   ASSERT_TRUE(drawn.ok() && shown.ok());
-  EXPECT_EQ(CompareScaled(Rows(drawn, 0, 360), Rows(shown, 0, 360), 1), "")
-      << "the title's picture above the foot";
-  EXPECT_NE(CompareScaled(Rows(drawn, 380, 410), Rows(shown, 380, 410), 1), "")
-      << "no line at the foot";
+  EXPECT_EQ(CompareScaled(Rows(drawn, 0, 250), Rows(shown, 0, 250), 1), "")
+      << "the title's picture above the prompt";
+  EXPECT_EQ(CompareScaled(Rows(drawn, 300, 440), Rows(shown, 300, 440), 1), "")
+      << "the title's picture below the prompt";
+  EXPECT_NE(CompareScaled(Rows(drawn, 250, 300), Rows(shown, 250, 300), 1), "")
+      << "nothing over the prompt";
   Settings eat_on_c;
   eat_on_c.keys[4] = {{"C", 1}};
   EXPECT_EQ(CompareScaled(LoopShows(replay, eat_on_c, 30), shown, 1), "");

@@ -98,8 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RendererCase{"Software", "SDL_RENDER_DRIVER=software", false}),
     [](const ::testing::TestParamInfo<RendererCase>& p) { return std::string(p.param.name); });
 
-// Out of focus the game stands still; back in focus it goes on at the tick
-// where it stood, so the later pictures are still those of their ticks.
+// Out of focus the game stands still; back in focus it waits for a key (the
+// click that brought the focus back is no sign the player is ready), then
+// goes on at the tick where it stood, so the later pictures are still those
+// of their ticks.
 TEST_F(RealWindow, LosingFocusStopsTheGameUntilItComesBack) {
   const fs::path replay = Replay("r.txt", {{40, 0}, {1, Z}, {159, 0}});
   HeadlessFrames(replay, "20,100,150", "frames");
@@ -115,17 +117,18 @@ TEST_F(RealWindow, LosingFocusStopsTheGameUntilItComesBack) {
       "xdotool windowfocus --sync \"$root\"\n"
       "sleep 4\n"
       "xdotool windowfocus --sync \"$wid\"\n"
+      "sleep 2; xdotool key shift\n"
       "wait $pid || exit 4\n"
       "echo $(( $(now_ms) - start )) > elapsed.txt\n");
   ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
   ExpectShown("frames", 20, 1);
   ExpectShown("frames", 100, 1);
   ExpectShown("frames", 150, 1);
-  // 160 ticks take 8 s; the 4 s away come on top, less what the focus
-  // changes themselves may take.
+  // 160 ticks take 8 s; the 4 s away and the 2 s back before the key come
+  // on top, less what the focus changes themselves may take.
   const std::string elapsed_text = ReadAll(dir_ / "elapsed.txt");
   const long elapsed = elapsed_text.empty() ? 0 : std::stol(elapsed_text);
-  EXPECT_GE(elapsed, 8000 + 2500) << "the game went on without the focus";
+  EXPECT_GE(elapsed, 8000 + 4500) << "the game went on without the focus, or before a key";
 }
 
 // A game played with the keyboard and recorded: the headless replay of the

@@ -1,5 +1,8 @@
-// The web page in a real browser (Debian's chromium, headless), driven with
-// real key, mouse and touch events through the DevTools protocol.
+// The page's finer points in a real browser (Debian's chromium, headless),
+// driven with real key, mouse and touch events through the DevTools
+// protocol: a quick tap, a long random game, the volume keys, the mixer, the
+// pause's notice, storage, the keys panel, touch, a pad, scrolling and full
+// screen. What every engine must do is in engines_test.mjs.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, mkdtempSync, writeFileSync } from "node:fs";
@@ -15,7 +18,10 @@ let browser;
 let server;
 
 before(async () => {
-  server = await serve(site, new Map([["/random.txt", Buffer.from(randomGame)]]));
+  server = await serve(site, new Map([
+    ["/random.txt", Buffer.from(randomGame)],
+    ["/bad.txt", Buffer.from("not a replay\n")],
+  ]));
   browser = await launch();
 });
 
@@ -57,31 +63,8 @@ async function rowsOverTheSurface(page) {
   });
 }
 
-test("the page loads, draws the title and logs no error", async () => {
-  const { page, context, consoleLines } = await openPage(browser, url());
-  await waitForTicks(page, 5);
-  assert.equal(await game(page, "scene"), SceneTitle);
-  assert.equal(await page.title(), "pakumo! Ver.2.65");
-  assert.match(await page.$eval("#status", (e) => e.textContent), /click or press a key for sound/);
-  // Something is drawn: the title is not one flat colour.
-  const colours = await page.evaluate(() => {
-    const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 400, 440).data;
-    const seen = new Set();
-    for (let i = 0; i < data.length; i += 4 * 97) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return seen.size;
-  });
-  assert.ok(colours > 3, `only ${colours} colours on the title`);
-  assert.deepEqual(errors(consoleLines), []);
-  await context.close();
-});
-
 describe("starting the game", () => {
   for (const [name, press] of [
-    ["a key held for a few ticks", async (page) => {
-      await page.keyboard.down("z");
-      await sleep(200);
-      await page.keyboard.up("z");
-    }],
     // Down and up within the same tick: the press is latched until read.
     ["a quick tap", async (page) => {
       await page.keyboard.down("z");
@@ -103,8 +86,7 @@ describe("starting the game", () => {
 describe("a replay gives the native run's trace and frames", () => {
   const ticks = [1, 30, 140, 700, 1500, 2200, 2900, 3000, 3500, 3700, 3900, 4100];
   const cases = [
-    ["clear.txt", join(root, "tests/replays/clear.txt"), ticks],
-    ["gameover.txt", join(root, "tests/replays/gameover.txt"), [1, 30, 140, 500, 700, 1000, 1500, 2000, 2200, 2500, 2900, 3000]],
+    // tests/replays' games are played in every engine (engines_test.mjs).
     ["random.txt", null, [1, 100, 500, 1000, 2500, 4000, 6000, 8000, 9500, 11000, 11999]],
   ];
   for (const [name, path, frameTicks] of cases) {
@@ -147,10 +129,9 @@ describe("a replay gives the native run's trace and frames", () => {
   }
 });
 
-test("sound starts at the first key: the effects, the title's tune, the volume keys", async () => {
+test("the volume keys and the pause reach the sound", async () => {
   const { page, context, consoleLines } = await openPage(browser, url());
   await waitForTicks(page, 5);
-  assert.equal((await page.evaluate(() => pakumoPage.soundState())).context, "none", "no sound before the player acts");
   await page.keyboard.press("Shift");
   await page.waitForFunction(() => {
     const s = pakumoPage.soundState();
@@ -217,27 +198,6 @@ test("the page's mixer gives the window's volume and limiter, and never clips", 
   await context.close();
 });
 
-test("the page stands still while hidden, and catches nothing up after", async () => {
-  const { page, context } = await openPage(browser, url());
-  await waitForTicks(page, 10);
-  const other = await context.newPage();
-  await other.bringToFront();
-  await page.waitForFunction(() => document.visibilityState === "hidden");
-  const hiddenAt = await game(page, "ticks");
-  assert.equal(await game(page, "standing_still"), 1);
-  await sleep(1000);
-  assert.ok((await game(page, "ticks")) <= hiddenAt + 1, "ticks ran while hidden");
-  await page.bringToFront();
-  await page.waitForFunction(() => document.visibilityState === "visible");
-  const shownAt = await game(page, "ticks");
-  await sleep(500);
-  const after = await game(page, "ticks");
-  // About ten ticks in half a second, not the twenty missed while hidden.
-  assert.ok(after - shownAt <= 13, `${after - shownAt} ticks in 500 ms after coming back`);
-  assert.ok(after - shownAt >= 4, `only ${after - shownAt} ticks in 500 ms after coming back`);
-  await context.close();
-});
-
 test("P pauses with the notice over the field, and goes on", async () => {
   const { page, context } = await openPage(browser, url());
   await waitForTicks(page, 10);
@@ -253,23 +213,6 @@ test("P pauses with the notice over the field, and goes on", async () => {
   await page.keyboard.press("p");
   await waitForTicks(page, at + 3);
   assert.deepEqual(await rowsOverTheSurface(page), [], "the notice went with the pause");
-  await context.close();
-});
-
-// The notices are the program's pixels: the page shows the very picture the
-// player's loop composes (as the window does, tests/program).
-test("the eat key's notice on the title is the loop's picture, pixel for pixel", async () => {
-  const settings = "key.eat = C\n";
-  const ticks = [20, 30, 40];
-  const expected = shownRun(join(root, "tests/replays/gameover.txt"), settings, ticks);
-  const { page, context } = await openPage(browser, url(`?replay=gameover.txt&fast=1&frames=${ticks.join(",")}`), {
-    before: (p) => p.evaluateOnNewDocument((text) => localStorage.setItem("pakumo.settings", text), settings),
-  });
-  await page.waitForFunction(() => document.title === "pakumo: the replay ended", { timeout: 60000 });
-  for (const tick of ticks) {
-    const frame = Buffer.from(await page.evaluate((t) => pakumoPage.frame(t), tick), "base64");
-    assert.ok(frame.equals(expected.get(tick)), `the shown picture of tick ${tick} differs`);
-  }
   await context.close();
 });
 
@@ -306,10 +249,9 @@ describe("storage", () => {
     await context.close();
   });
 
+  // Two more kinds than every engine meets (engines_test.mjs).
   const damaged = [
-    ["a score that is not a number", "pakumo.ranking", "lots\r\n", /best score is damaged/],
     ["a score of binary junk", "pakumo.ranking", "\u0000\u00ff\u1234".repeat(40), /best score is damaged/],
-    ["settings from something else", "pakumo.settings", '{"volume": "loud"}', /settings are damaged/],
     ["a key bound to nothing", "pakumo.settings", "key.eat = \nvolume = 250\n", /settings are damaged/],
   ];
   for (const [name, key, value, said] of damaged) {
@@ -480,4 +422,87 @@ test("the full-screen button and F11", async () => {
   await page.keyboard.press("F11");
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 3000 });
   await context.close();
+});
+
+// What a hostile address, a broken browser or a strange pad does to the page:
+// never a hang, a silent failure or a game that stops for good.
+describe("hostile", () => {
+  test("a clock past 2^32 ms, or one that reads no number, keeps the game running", async () => {
+    for (const clock of ["wrapping", "broken"]) {
+      const { page, context } = await openPage(browser, url(), {
+        before: (p) => p.evaluateOnNewDocument((how) => {
+          const real = performance.now.bind(performance);
+          // 49.7 days open, two seconds before the wrap; or no number at all.
+          performance.now = how === "wrapping" ? () => real() + 2 ** 32 - 2000 : () => NaN;
+        }, clock),
+      });
+      await waitForTicks(page, 100, 15000); // five seconds: past the wrap
+      await context.close();
+    }
+  });
+
+  test("a frames list that names too many ticks reads none back, in one line", async () => {
+    const { page, context, consoleLines } = await openPage(browser, url("?replay=gameover.txt&fast=1&frames=0-99999999"));
+    await page.waitForFunction(() => document.title === "pakumo: the replay ended", { timeout: 60000 });
+    assert.equal(consoleLines.filter((l) => /more than 200; none is read back/.test(l.text)).length, 1);
+    assert.equal(await page.evaluate(() => pakumoPage.frame(5)), null);
+    await context.close();
+  });
+
+  test("fast without a replay plays the game as ever", async () => {
+    const { page, context } = await openPage(browser, url("?fast=1"));
+    await waitForTicks(page, 25);
+    const at = Date.now(), ticks = await game(page, "ticks");
+    await sleep(500);
+    assert.ok((await game(page, "ticks")) - ticks <= (Date.now() - at) / 50 + 2, "faster than the clock");
+    await page.keyboard.press("z");
+    await page.waitForFunction(() => Module._pakumo_test_scene() !== 0, { timeout: 3000 });
+    await context.close();
+  });
+
+  test("a replay that doesn't read says why on the page", async () => {
+    const { page, context } = await openPage(browser, url("?replay=bad.txt"));
+    await sleep(300);
+    assert.match(await page.$eval("#status", (e) => e.textContent), /bad\.txt:1: /);
+    await context.close();
+  });
+
+  test("a storage that refuses the best score is told, not called saved", async () => {
+    const { page, context } = await openPage(browser, url(), {
+      before: (p) => p.evaluateOnNewDocument(() => {
+        Storage.prototype.setItem = () => {
+          throw new DOMException("the quota is exceeded", "QuotaExceededError");
+        };
+      }),
+    });
+    await waitForTicks(page, 5);
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("#again:not([hidden])");
+    assert.match(await page.$eval("#status", (e) => e.textContent), /refused the best score: it is not saved/);
+    await context.close();
+  });
+
+  test("a pad with axes of no number stands centred, and every button at once never quits", async () => {
+    const { page, context } = await openPage(browser, url(), {
+      before: (p) => p.evaluateOnNewDocument(() => {
+        const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+        const pad = { id: "odd pad", index: 0, connected: true, mapping: "standard", timestamp: 0, axes: [NaN, -Infinity, 0, 0], buttons };
+        window.holdEverything = () => {
+          for (let i = 0; i < buttons.length; i++) buttons[i] = { pressed: true, touched: true, value: 1 };
+          pad.timestamp++;
+        };
+        navigator.getGamepads = () => [pad, null, null, null];
+      }),
+    });
+    await waitForTicks(page, 25);
+    await page.keyboard.down("z");
+    await page.waitForFunction(() => Module._pakumo_test_scene() !== 0, { timeout: 3000 });
+    await page.keyboard.up("z");
+    await sleep(200);
+    assert.equal((await game(page, "input")) & 0xf, 0, "the axes held a direction");
+    await page.evaluate(() => holdEverything());
+    await sleep(1000);
+    assert.equal(await page.$eval("#again", (e) => e.hidden), true, "the game quit");
+    await context.close();
+  });
 });

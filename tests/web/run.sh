@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The web page's tests in a real browser: builds the `web` preset (and the
+# The web page's tests in real browsers: builds the `web` preset (and the
 # native game, whose headless runs the page must match), installs the test
-# driver from its lock file, then runs tests/web/*_test.mjs with node's test
-# runner against Debian's chromium.
+# driver from its lock file, then runs with node's test runner what every
+# engine must do (engines_test.mjs: Chromium, Firefox ESR and WebKitGTK, one
+# after the other) and the page's finer points in Chromium (page_test.mjs),
+# under a virtual X server (WebKitGTK's MiniBrowser needs one) and with a
+# null sound device of the run's own.
 #
 #   tests/web/run.sh            # build, then test
 #   PAKUMO_SITE=DIR tests/web/run.sh --no-build   # test a site built elsewhere
@@ -19,5 +22,6 @@ fi
 pakumo_install_web_driver
 
 start=$(date +%s)
-node --test tests/web/page_test.mjs
+tests/web/with_sound_device.sh xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+  node --test --test-concurrency=1 tests/web/engines_test.mjs tests/web/page_test.mjs
 echo "web tests: $(($(date +%s) - start)) s"

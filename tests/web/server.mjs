@@ -14,15 +14,26 @@ const types = {
   ".webmanifest": "application/manifest+json",
 };
 
+// For the tests of every engine: a blank page of the site's origin (to seed
+// its storage), and the console recorder in front of the page's scripts.
+const testFiles = new Map([
+  ["/blank.html", Buffer.from("<!DOCTYPE html><title>blank</title>")],
+  ["/console_recorder.js", await readFile(new URL("console_recorder.js", import.meta.url))],
+]);
+const recorder = '<script src="console_recorder.js"></script>';
+
 // Serves `root` (and `extra`, a map of path -> bytes, over it); resolves to
 // { url, close, bytes() } once listening. bytes() is what has been sent.
-export function serve(root, extra = new Map()) {
+// With `record`, the pages get the console recorder.
+export function serve(root, extra = new Map(), { record = false } = {}) {
   let sent = 0;
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const name = path === "/" ? "/index.html" : path;
     try {
-      const body = extra.has(name) ? extra.get(name) : await readFile(join(root, normalize(name)));
+      let body = extra.has(name) ? extra.get(name) : testFiles.has(name) ? testFiles.get(name)
+        : await readFile(join(root, normalize(name)));
+      if (record && name.endsWith(".html")) body = Buffer.from(String(body).replace("<head>", "<head>" + recorder));
       response.writeHead(200, { "content-type": types[extname(name)] || "application/octet-stream" });
       sent += body.length;
       response.end(body);

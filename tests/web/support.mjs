@@ -173,3 +173,35 @@ export function randomReplay(ticks, seed) {
   }
   return lines.join("\n") + "\n";
 }
+
+// Each of the game's seven effects as the native program holds it, read
+// from its WAVE file here (plain PCM, 8 or 16 bits): its frames, its rate
+// and an FNV-1a digest of its samples as float32 bytes, channel after
+// channel, as the page's sound module digests its buffers.
+export function effectSamples() {
+  const dir = join(root, "assets/sounds");
+  return readdirSync(dir).filter((n) => n.endsWith(".wav")).sort().map((name) => {
+    const file = readFileSync(join(dir, name));
+    let at = 12, channels = 0, rate = 0, bits = 0, data = null;
+    while (at + 8 <= file.length) {
+      const id = file.toString("latin1", at, at + 4);
+      const size = file.readUInt32LE(at + 4);
+      const body = file.subarray(at + 8, Math.min(file.length, at + 8 + size));
+      if (id === "fmt ") [channels, rate, bits] = [body.readUInt16LE(2), body.readUInt32LE(4), body.readUInt16LE(14)];
+      if (id === "data") data = body;
+      at += 8 + size + (size & 1);
+    }
+    const width = channels * (bits / 8);
+    const frames = Math.floor(data.length / width);
+    let hash = 0x811c9dc5;
+    for (let c = 0; c < channels; c++) {
+      const samples = new Float32Array(frames);
+      for (let i = 0; i < frames; i++) {
+        const p = i * width + c * (bits / 8);
+        samples[i] = bits === 8 ? (data[p] - 128) / 128 : data.readInt16LE(p) / 32768;
+      }
+      for (const byte of new Uint8Array(samples.buffer)) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+    }
+    return { frames, rate, digest: hash.toString(16) };
+  });
+}

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   }
   SettingsRead settings;
   if (argv[2][0] != '\0') settings = ReadSettingsFile(argv[2]);
-  for (const std::string& warning : settings.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  for (const std::string& warning : settings.warnings)
+    std::fprintf(stderr, "%s\n", warning.c_str());
   TickList ticks;
   if (!ticks.Parse(argv[3])) {
     std::fprintf(stderr, "pakumo_shownframes: bad list of ticks\n");
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
       loop.notice_picture().Over(loop.surface(), shown.data());
       char path[64];
       std::snprintf(path, sizeof path, "/shown-tick-%06ld.png", loop.ticks());
-      if (!WritePixelsPng(shown.data(), SurfaceWidth, SurfaceHeight, SurfaceWidth, argv[4] + std::string(path))) {
+      if (!WritePixelsPng(shown.data(), SurfaceWidth, SurfaceHeight, SurfaceWidth,
+                          argv[4] + std::string(path))) {
         std::fprintf(stderr, "pakumo_shownframes: can't write %s%s\n", argv[4], path);
         return 1;
       }

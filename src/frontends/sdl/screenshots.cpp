@@ -14,12 +14,12 @@
 
 namespace pakumo {
 
-bool SaveScreenshot(const Surface& surface) {
+std::string SaveScreenshot(const Surface& surface) {
   static int taken = 0;
   if (::mkdir("screenshots", 0777) != 0 && errno != EEXIST) {
     std::fprintf(stderr, "pakumo: can't make the folder %s (%s)\n",
                  PrintablePath(InCurrentDirectory("screenshots")).c_str(), std::strerror(errno));
-    return false;
+    return {};
   }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -35,11 +35,11 @@ bool SaveScreenshot(const Surface& surface) {
   const std::string full = InCurrentDirectory(path);
   if (!WriteSurfacePng(surface, path)) {
     std::fprintf(stderr, "pakumo: can't write the screenshot %s\n", PrintablePath(full).c_str());
-    return false;
+    return {};
   }
   std::printf("%s\n", PrintablePath(full).c_str());
   std::fflush(stdout);
-  return true;
+  return path;
 }
 
 WindowCaptures WindowCaptures::FromEnvironment() {

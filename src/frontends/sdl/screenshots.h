@@ -13,8 +13,9 @@ namespace pakumo {
 // F12: the current frame, as the game drew it, into
 // screenshots/pakumo-YYYYMMDD-HHMMSS-N.png of the game's folder (the current
 // directory); one line on standard output names the file by its full path.
-// False, with one line on standard error, when it can't be saved.
-bool SaveScreenshot(const Surface& surface);
+// The file's name in the game's folder; empty, with one line on standard
+// error, when it can't be saved.
+std::string SaveScreenshot(const Surface& surface);
 
 // PAKUMO_WINDOW_CAPTURE_TICKS=70,200 with PAKUMO_WINDOW_CAPTURE_DIR=DIR reads
 // the window back right after those ticks are shown, into

@@ -79,11 +79,11 @@ SdlInput::~SdlInput() {
   if (pad_system_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlInput::UseKeys(const KeyNames& keys, const std::string& settings_file) {
+std::vector<std::string> SdlInput::UseKeys(const KeyNames& keys, const std::string& settings_file) {
   BoundKeys bound = BindKeys(keys, settings_file);
-  for (const std::string& warning : bound.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   keys_ = std::move(bound.keys);
   PlaceKeys();
+  return std::move(bound.warnings);
 }
 
 KeyNames SdlInput::BoundNames() const {
@@ -148,8 +148,8 @@ SdlInputEvent SdlInput::ControllerButtonDown(int button) {
   // Start is what ends a pause, so it comes also while the game stands
   // still. (Out of focus SDL doesn't report the pad at all.)
   const std::optional<PadButton> standard = StandardButton(button);
-  if (!standard) return {};
-  return {PadButtonInput(*standard), PadButtonCommand(*standard)};
+  if (!standard) return {0, Command::None, true};
+  return {PadButtonInput(*standard), PadButtonCommand(*standard), true};
 }
 
 SdlInputEvent SdlInput::HandleEvent(const SDL_Event& event) {
@@ -190,7 +190,11 @@ SdlInputEvent SdlInput::HandleEvent(const SDL_Event& event) {
     // A controller's raw buttons keep their numbers; its raw axes and hats
     // are read through the mapping.
     case SDL_JOYBUTTONDOWN:
-      if (IsPad(event.jbutton.which)) done.pressed = RawButtonState(event.jbutton.button);
+      if (IsPad(event.jbutton.which)) {
+        done.pressed = RawButtonState(event.jbutton.button);
+        // A game controller tells its buttons again by their place.
+        done.button_down = controller_ == nullptr;
+      }
       break;
     case SDL_JOYAXISMOTION:
       if (controller_ == nullptr && IsPad(event.jaxis.which)) {

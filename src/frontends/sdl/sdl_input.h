@@ -21,6 +21,7 @@ namespace pakumo {
 struct SdlInputEvent {
   InputStates pressed = 0;
   Command command = Command::None;
+  bool button_down = false;  // one of the pad's buttons went down
 };
 
 class SdlInput {
@@ -36,9 +37,9 @@ class SdlInput {
   // once.
   void OpenPads();
 
-  // The keys the settings give each input (see BindKeys); prints a line on
-  // standard error for each name SDL doesn't know.
-  void UseKeys(const KeyNames& keys, const std::string& settings_file);
+  // The keys the settings give each input (see BindKeys); a line for each
+  // name SDL doesn't know, ready to print.
+  std::vector<std::string> UseKeys(const KeyNames& keys, const std::string& settings_file);
 
   // Takes every event: keys, pad buttons, sticks and hats, pads plugged in
   // and out, keyboard layout changes; ignores the rest. Consumes nothing:

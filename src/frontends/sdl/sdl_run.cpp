@@ -59,7 +59,12 @@ class WindowFrontend {
         input_(false),  // the pads open after the first frame
         // the pictures and the sound join before the first tick, which is due at once
         loop_(window, clock_, ImageList{}, settings) {
-    input_.UseKeys(settings.keys, options.settings_file);
+    // What is wrong in the settings file, its key names too, line by line.
+    std::vector<std::string> warnings = options.settings_warnings;
+    for (std::string& warning : input_.UseKeys(settings.keys, options.settings_file))
+      warnings.push_back(std::move(warning));
+    PutInLineOrder(warnings, options.settings_file);
+    for (const std::string& warning : warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     // The keys as SDL knows them: a name it doesn't know binds nothing.
     loop_.UseKeys(input_.BoundNames());
     if (replay != nullptr) loop_.Replay(replay);
@@ -129,9 +134,12 @@ void WindowFrontend::WaitForEvents() {
 void WindowFrontend::CarryOutChanges(bool new_frame) {
   LoopChanges changes = loop_.TakeChanges();
   if (changes.full_screen) window_.ToggleFullscreen();
-  if (changes.screenshot && SaveScreenshot(loop_.surface())) {
-    loop_.ScreenshotSaved();
-    changes.notice |= loop_.TakeChanges().notice;
+  if (changes.screenshot) {
+    const std::string saved = SaveScreenshot(loop_.surface());
+    if (!saved.empty()) {
+      loop_.ScreenshotSaved(saved);
+      changes.notice |= loop_.TakeChanges().notice;
+    }
   }
   if (new_frame || changes.notice) window_.Present(loop_.surface(), loop_.notice_picture());
 }
@@ -141,14 +149,18 @@ void WindowFrontend::Handle(const SDL_Event& event) {
     case SDL_QUIT: loop_.Close(); break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_KEYDOWN: {
+      const SdlInputEvent in = input_.HandleEvent(event);
+      // Back from elsewhere, the first key only says to go on.
+      if (event.key.repeat == 0 && loop_.GoOnAtAPress()) break;
       const SDL_Keysym& key = event.key.keysym;
       loop_.Do(
           KeyCommand(SDL_GetKeyName(key.sym), (key.mod & KMOD_ALT) != 0, event.key.repeat != 0));
-      loop_.Press(input_.HandleEvent(event).pressed);
+      loop_.Press(in.pressed);
       break;
     }
     default: {
       const SdlInputEvent in = input_.HandleEvent(event);
+      if (in.button_down && loop_.GoOnAtAPress()) break;
       loop_.Press(in.pressed);
       loop_.Do(in.command);
       break;

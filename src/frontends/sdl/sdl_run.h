@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 
@@ -15,6 +16,9 @@ struct WindowOptions {
   bool sound = true;          // false: no audio device at all
   bool music = true;
   bool effects = true;
+  // What was wrong in the settings file: told with the key names SDL
+  // doesn't know, in the order of the file's lines.
+  std::vector<std::string> settings_warnings;
 };
 
 // Returns the process exit status: 0 after the window closed, 1 when there

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +24,7 @@ EM_JS(void, pakumo_js_setup, (int width, int height, const char* inputs),
 EM_JS(void, pakumo_js_present, (const std::uint8_t* rgba, int tick, int capture),
       { window.pakumoPage.present(HEAPU8.buffer, rgba, tick, !!capture); });
 EM_JS(void, pakumo_js_full_screen, (), { window.pakumoPage.toggleFullScreen(); });
-EM_JS(void, pakumo_js_ended, (int replay), { window.pakumoPage.ended(replay); });
+EM_JS(void, pakumo_js_ended, (int replay, int saved), { window.pakumoPage.ended(replay, saved); });
 EM_JS(void, pakumo_js_started, (int fast), { window.pakumoPage.started(fast); });
 EM_JS(void, pakumo_js_digest, (int tick, const char* hex),
       { window.pakumoPage.digest(tick, UTF8ToString(hex)); });
@@ -78,12 +79,23 @@ PageFrontend* page = nullptr;
 
 PageFrontend* Page() { return page; }
 
+// Milliseconds wrap at 2^32 as the window's clock does, and the loop allows
+// for it. Should the page's clock read negative or no number at all (a
+// browser's fault), the time of day takes its place.
 std::uint32_t BrowserClock::NowMs() const {
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
+  double now = emscripten_get_now();
+  if (!(now >= 0) || !std::isfinite(now)) now = emscripten_date_now();
+  if (!(now >= 0) || !std::isfinite(now)) return 0;
+  return static_cast<std::uint32_t>(std::fmod(now, 4294967296.0));
 }
 
+// The most frames a replay's list may ask to read back: each is kept as
+// some 230 KB of text.
+constexpr long long MostFrames = 200;
+
 PageFrontend::PageFrontend()
-    : fast_(Option("fast")),
+    // Fast is for watching a replay: without one, the game is played as ever.
+    : fast_(Option("fast") && Option("replay")),
       tracing_(Option("trace")),
       settings_(stored_settings_),
       current_(settings_.kept()),
@@ -91,6 +103,7 @@ PageFrontend::PageFrontend()
       shown_(static_cast<std::size_t>(SurfaceWidth) * SurfaceHeight),
       rgba_(static_cast<std::size_t>(SurfaceWidth) * SurfaceHeight) {
   settings_.Start(current_);
+  for (const std::string& warning : settings_.warnings()) std::printf("%s\n", warning.c_str());
   pakumo_js_setup(SurfaceWidth, SurfaceHeight, InputBits().c_str());
   PrepareScoreFile();
   std::string replay_name;
@@ -108,8 +121,15 @@ PageFrontend::PageFrontend()
     replay_input_.emplace(std::move(parsed.runs));
   }
   // "1,70,100-120", as the headless run's --frame-ticks.
-  if (std::string frames; Option("frames", &frames) && !frame_ticks_.Parse(frames))
-    std::printf("pakumo: bad frames list %s\n", Quoted(frames, 60).c_str());
+  if (std::string frames; Option("frames", &frames)) {
+    if (!frame_ticks_.Parse(frames)) {
+      std::printf("pakumo: bad frames list %s\n", Quoted(frames, 60).c_str());
+    } else if (frame_ticks_.size() > MostFrames) {
+      std::printf("pakumo: the frames list names %lld ticks, more than %lld; none is read back\n",
+                  frame_ticks_.size(), MostFrames);
+      frame_ticks_ = TickList{};
+    }
+  }
   const Clock& clock = fast_ ? static_cast<const Clock&>(fast_clock_) : browser_clock_;
   loop_.emplace(window_, clock, LoadPictureList(), current_, tracing_ ? &log_ : nullptr);
   if (replaying) loop_->Replay(&*replay_);
@@ -204,8 +224,9 @@ void PageFrontend::KeepSettings() {
 void PageFrontend::Ended() {
   if (ended_ || !loop_ || !loop_->closed()) return;
   ended_ = true;
-  if (loop_->session().keeps_score()) SaveScoreFile();
-  pakumo_js_ended(replay_ ? 1 : 0);
+  // Told as it went: a storage that refused the score is no "saved".
+  const bool saved = !loop_->session().keeps_score() || SaveScoreFile();
+  pakumo_js_ended(replay_ ? 1 : 0, saved ? 1 : 0);
 }
 
 void PageFrontend::PageHide() {
@@ -222,6 +243,13 @@ void PageFrontend::Key(const EmscriptenKeyboardEvent& event, bool down, bool& us
   if (!loop_ || ended_) return;
   const std::string name = KeyNameOf(event.key, event.code);
   if (name.empty()) return;
+  // Back from elsewhere, the first key only says to go on.
+  if (down && !event.repeat && !fast_ && loop_->GoOnAtAPress()) {
+    used = true;
+    keys_.Press(name, down);
+    CarryOutChanges();
+    return;
+  }
   // The loop's own keys first; a game input bound to one of them does both.
   if (down && !fast_) {
     const Command command = KeyCommand(name, event.altKey != 0, event.repeat != 0);
@@ -251,12 +279,16 @@ void PageFrontend::Focus(bool focused) {
 }
 
 void PageFrontend::Touch(InputStates held) {
-  if (loop_ && !ended_) loop_->Hold(InputSource::Touch, held);
+  if (!loop_ || ended_) return;
+  if ((held & ~touch_held_) != 0) loop_->GoOnAtAPress();
+  touch_held_ = held;
+  loop_->Hold(InputSource::Touch, held);
+  CarryOutChanges();
 }
 
 void PageFrontend::Do(Command command) {
   if (!loop_ || fast_ || ended_) return;
-  loop_->Do(command);
+  if (!loop_->GoOnAtAPress()) loop_->Do(command);
   CarryOutChanges();
 }
 
@@ -284,10 +316,15 @@ void PageFrontend::ReadPads() {
   pad_seen_ = found;
   InputStates held = 0;
   std::array<bool, 2> commands{};  // Start, Back
+  std::uint32_t buttons = 0;       // every button down, by its number
   if (found) {
+    for (int n = 0; n < std::min(pad.numButtons, 32); ++n)
+      if (pad.digitalButton[n] != 0) buttons |= std::uint32_t{1} << n;
     auto button = [&pad](int n) { return n < pad.numButtons && pad.digitalButton[n] != 0; };
+    // An axis that reads no number (a browser's or a driver's fault) is centred.
     auto axis = [&pad](int n) {
-      return n < pad.numAxes ? AxisValue(static_cast<int>(pad.axis[n] * 1000.0), -1000, 1000) : 0;
+      if (n >= pad.numAxes || !std::isfinite(pad.axis[n])) return 0;
+      return AxisValue(static_cast<int>(std::clamp(pad.axis[n], -1.0, 1.0) * 1000.0), -1000, 1000);
     };
     held = AxisStates(axis(0), axis(1));
     // The standard mapping's buttons by their place; a pad without it
@@ -310,10 +347,16 @@ void PageFrontend::ReadPads() {
       if (place == PadButton::Back) commands[1] = true;
     }
   }
+  // Back from elsewhere, the first button only says to go on.
+  const bool went_on = (buttons & ~pad_buttons_down_) != 0 && loop_->GoOnAtAPress();
   loop_->Hold(InputSource::Pad, held);
-  if (commands[0] && !pad_buttons_[0]) loop_->Do(PadButtonCommand(PadButton::Start));
-  if (commands[1] && !pad_buttons_[1]) loop_->Do(PadButtonCommand(PadButton::Back));
+  // Back before Start: both down in one look must not pause and quit at once.
+  if (!went_on) {
+    if (commands[1] && !pad_buttons_[1]) loop_->Do(PadButtonCommand(PadButton::Back));
+    if (commands[0] && !pad_buttons_[0]) loop_->Do(PadButtonCommand(PadButton::Start));
+  }
   pad_buttons_ = commands;
+  pad_buttons_down_ = buttons;
 }
 
 const std::string& PageFrontend::KeyNames(int bit) {

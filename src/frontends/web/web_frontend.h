@@ -94,9 +94,11 @@ class PageFrontend {
   CallLog log_;
   TraceWriter trace_{nullptr};
   std::optional<PlayerLoop> loop_;
-  std::vector<std::uint32_t> shown_;   // the surface with the notice over it
-  std::vector<std::uint32_t> rgba_;    // that as the canvas takes it
-  std::array<bool, 2> pad_buttons_{};  // Start, Back as last seen, per edge
+  std::vector<std::uint32_t> shown_;    // the surface with the notice over it
+  std::vector<std::uint32_t> rgba_;     // that as the canvas takes it
+  std::array<bool, 2> pad_buttons_{};   // Start, Back as last seen, per edge
+  std::uint32_t pad_buttons_down_ = 0;  // the pad's buttons as last seen
+  InputStates touch_held_ = 0;
   bool pad_seen_ = false;
   std::uint32_t pads_asked_ = 0;
   bool ended_ = false;

@@ -8,26 +8,39 @@
 #include <string>
 
 #include "engine/text_escape.h"
+#include "engine/wave_file.h"
 #include "game/assets/assets.h"
 #include "game/core/catalogue.h"
 
-EM_JS(void, pakumo_js_sound_data, (int sound, const void* bytes, int length), {
-  window.pakumoPage.sound.effectData(sound, HEAPU8.slice(bytes, bytes + length));
-});
+// The effect's samples, channel after channel, copied out of the program's memory.
+EM_JS(void, pakumo_js_effect, (int sound, const float* samples, int channels, int frames, int rate),
+      {
+        window.pakumoPage.sound.effect(
+            sound, HEAPF32.slice(samples >> 2, (samples >> 2) + channels * frames), channels,
+            frames, rate);
+      });
 EM_JS(void, pakumo_js_play_sound, (int sound), { window.pakumoPage.sound.playEffect(sound); });
 EM_JS(void, pakumo_js_hold_effects, (int held), { window.pakumoPage.sound.holdEffects(!!held); });
 EM_JS(void, pakumo_js_gain, (double gain), { window.pakumoPage.sound.setGain(gain); });
-EM_JS(void, pakumo_js_tune_start, (int tune, double at_ms), {
-  window.pakumoPage.sound.tuneStart(tune, at_ms);
-});
+EM_JS(void, pakumo_js_tune_start, (int tune, double at_ms),
+      { window.pakumoPage.sound.tuneStart(tune, at_ms); });
 EM_JS(void, pakumo_js_tune_stop, (), { window.pakumoPage.sound.tuneStop(); });
 
 namespace pakumo {
 
+// The page is handed the samples, not the files: a browser's own decoder
+// is not the same in every engine (one reads an 8-bit sound of odd length
+// as nothing at all).
 WebSound::WebSound() {
   for (int i = 0; i < SoundCount; ++i) {
-    const std::span<const std::uint8_t> bytes = SoundFile(i);
-    pakumo_js_sound_data(i, bytes.data(), static_cast<int>(bytes.size()));
+    const WaveSamples wave = ReadWaveSamples(SoundFile(i));
+    if (!wave.ok() || wave.frames == 0) {
+      std::fprintf(stderr, "pakumo: sound %d is damaged (%s); it stays silent\n", i,
+                   wave.ok() ? "no samples" : wave.error.c_str());
+      continue;
+    }
+    pakumo_js_effect(i, wave.samples.data(), wave.channels, static_cast<int>(wave.frames),
+                     wave.rate);
   }
 }
 
@@ -37,8 +50,7 @@ void WebSound::HoldEffects(bool held) { pakumo_js_hold_effects(held ? 1 : 0); }
 
 void WebSound::SetGain(float gain) { pakumo_js_gain(gain); }
 
-bool WebSound::LoadTune(std::string_view path, std::span<const std::uint8_t>,
-                        const MidiFileInfo&) {
+bool WebSound::LoadTune(std::string_view path, std::span<const std::uint8_t>, const MidiFileInfo&) {
   const std::size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   tune_ = name == "pakumo_title.mid" ? 0 : name == "pakumo_game.mid" ? 1 : -1;

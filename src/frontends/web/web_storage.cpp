@@ -60,15 +60,16 @@ void PrepareScoreFile() {
   WriteText(InCurrentDirectory(ScoreFileName), text);
 }
 
-void SaveScoreFile() {
+bool SaveScoreFile() {
   std::FILE* file = std::fopen(InCurrentDirectory(ScoreFileName).c_str(), "rb");
-  if (file == nullptr) return;
+  if (file == nullptr) return false;
   char buffer[128];
   const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);
   std::fclose(file);
   buffer[got] = '\0';
   std::int32_t value = 0;
-  if (ParseScoreText(std::string(buffer, got), value) == 0) pakumo_js_store(StoredScoreKey, buffer);
+  return ParseScoreText(std::string(buffer, got), value) == 0 &&
+         pakumo_js_store(StoredScoreKey, buffer) != 0;
 }
 
 SettingsRead StoredSettings::Read() {

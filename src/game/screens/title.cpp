@@ -11,7 +11,7 @@ namespace pakumo {
 void DrawTitle(Game& g, std::int32_t clock) {
   g.surface.Fill(colours::Lime);
   g.Draw(PicTitle, 0, 0, 50);
-  g.Draw(PicPrompt, Mod(Div(clock, 10), 2), 0, 250);
+  g.Draw(PicPrompt, Mod(Div(clock, 10), 2), 0, TitlePromptTop);
 }
 
 void RunTitle(Game& g) {

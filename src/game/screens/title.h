@@ -5,6 +5,10 @@
 
 namespace pakumo {
 
+// Where the title's prompt stands: the picture's rows, its full width.
+inline constexpr int TitlePromptTop = 250;
+inline constexpr int TitlePromptHeight = 50;
+
 // Run while Scene is SceneTitle; the eat button leaves through the iris.
 void RunTitle(Game& g);
 // The first tick after the iris: the game tune and the stage begin.

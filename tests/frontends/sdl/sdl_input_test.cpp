@@ -564,11 +564,7 @@ TEST_P(Rebinding, BindsTheKnownNamesAndTellsTheUnknownOnes) {
   EXPECT_EQ(BindKeys(Names(c), "/home/p/.config/pakumo/pakumo.conf").warnings, c.warnings);
 
   LatchedInput input;
-  ::testing::internal::CaptureStderr();
-  input.UseKeys(Names(c), "/home/p/.config/pakumo/pakumo.conf");
-  std::string printed;
-  for (const std::string& warning : c.warnings) printed += warning + "\n";
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), printed);
+  EXPECT_EQ(input.UseKeys(Names(c), "/home/p/.config/pakumo/pakumo.conf"), c.warnings);
 
   for (const auto& [place, expected] : c.keys) {
     PushKey(SDL_KEYDOWN, place);

@@ -10,11 +10,12 @@ import { storage } from "./storage.js";
 import { setupTouch } from "./touch.js";
 
 const params = new URLSearchParams(location.search);
-const fast = params.has("fast");
+const fast = params.has("fast") && params.has("replay");
 const testing = params.has("test") || params.has("trace") || params.has("frames");
 const canvas = document.getElementById("screen");
 const statusLine = document.getElementById("status");
 let ended = false;
+let failed = false; // an error is on the status line
 let timer = 0; // the loop's next step
 
 function say(text) {
@@ -51,7 +52,7 @@ function startSound() {
 }
 
 function showSoundState() {
-  if (ended) return;
+  if (ended || failed) return;
   if (fast) say("replaying as fast as the page can, without sound");
   else if (!sound.running) say("click or press a key for sound");
   else if (params.has("replay")) say("replaying " + params.get("replay"));
@@ -74,8 +75,10 @@ const page = {
   setTitle(title) {
     if (!ended) document.title = title;
   },
+  // What went wrong stays on the status line.
   showError(message) {
     console.log("pakumo: " + message);
+    failed = true;
     say(message);
   },
   present(memory, at, tick, capture) {
@@ -117,14 +120,15 @@ const page = {
   },
   // An event may make something due sooner (going on after a pause).
   wake() {},
-  ended(replay) {
+  ended(replay, saved) {
     ended = true;
     if (replay) {
       document.title = "pakumo: the replay ended";
       say("The replay ended; the best score stays as it was.");
     } else {
       canvas.style.opacity = "0.4";
-      say("The game ended; the best score is saved.");
+      say(saved ? "The game ended; the best score is saved."
+        : "The game ended, but the browser's storage refused the best score: it is not saved.");
       document.getElementById("again").hidden = false;
     }
     sound.stop();

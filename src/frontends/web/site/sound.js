@@ -11,8 +11,8 @@ export function createSound({ onState }) {
   let gain = 1;
   let held = false;
   let stopped = false;
-  const effects = []; // decoded buffers
-  const effectBytes = [];
+  const effects = []; // buffers, made from the samples the program hands over
+  const effectSamples = [];
   const tunes = [null, null];
   // The tune the game plays now: which, from where, since when.
   const tune = { playing: false, which: 0, fromMs: 0, sinceMs: 0, source: null, gain: null };
@@ -27,10 +27,14 @@ export function createSound({ onState }) {
     else context.resume();
   }
 
-  function decodeEffect(i, bytes) {
-    context.decodeAudioData(bytes.slice().buffer).then(
-      (buffer) => (effects[i] = buffer),
-      () => console.log("pakumo: sound " + i + " can't be decoded; it stays silent"));
+  function makeEffect(i, { samples, channels, frames, rate }) {
+    try {
+      const buffer = context.createBuffer(channels, frames, rate);
+      for (let c = 0; c < channels; c++) buffer.copyToChannel(samples.subarray(c * frames, (c + 1) * frames), c);
+      effects[i] = buffer;
+    } catch (e) {
+      console.log("pakumo: sound " + i + " can't be played here (" + e.message + "); it stays silent");
+    }
   }
 
   async function loadTune(i, file) {
@@ -110,7 +114,7 @@ export function createSound({ onState }) {
       }
       applyGain();
       follow();
-      effectBytes.forEach((bytes, i) => decodeEffect(i, bytes));
+      effectSamples.forEach((effect, i) => makeEffect(i, effect));
       tuneFiles.forEach((file, i) => loadTune(i, file));
       context.addEventListener("statechange", () => {
         if (running() && tune.playing && !tune.source) startTuneSource();
@@ -125,9 +129,9 @@ export function createSound({ onState }) {
     },
 
     // What the program calls (web_sound.cpp).
-    effectData(i, bytes) {
-      effectBytes[i] = bytes;
-      if (context) decodeEffect(i, bytes);
+    effect(i, samples, channels, frames, rate) {
+      effectSamples[i] = { samples, channels, frames, rate };
+      if (context) makeEffect(i, effectSamples[i]);
     },
     playEffect(i) {
       if (!context || !effects[i]) return;
@@ -162,6 +166,14 @@ export function createSound({ onState }) {
         context: context ? context.state : "none",
         worklet: !!(finisher && finisher.parameters),
         effects: effects.filter(Boolean).length,
+        // Each effect's frames and an FNV-1a digest of its samples' float bytes.
+        effectSamples: effects.map((buffer) => {
+          let hash = 0x811c9dc5;
+          for (let c = 0; c < buffer.numberOfChannels; c++)
+            for (const byte of new Uint8Array(buffer.getChannelData(c).slice().buffer))
+              hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+          return { frames: buffer.length, rate: buffer.sampleRate, digest: hash.toString(16) };
+        }),
         tunes: tunes.filter(Boolean).length,
         tunePlaying: !!tune.source,
         held,
