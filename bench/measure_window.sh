@@ -5,11 +5,12 @@
 # memory, and the time from start to the first presented frame. Presented
 # frames are counted from outside by a preloaded SDL_RenderPresent wrapper.
 #
-#   bench/measure_window.sh [--window] [--wm] [--nomusic] [--software-floor] [SECONDS] [ROUNDS] [BUILD_DIR]
+#   bench/measure_window.sh [--window] [--wm] [--nomusic] [--software-floor] [--font FILE]
+#                           [SECONDS] [ROUNDS] [BUILD_DIR] [OTHER_BUILD_DIR ...]
 #
 # Each program runs SECONDS (60 by default) in each of ROUNDS rounds (1 by
-# default), the two taking turns; with more than one round the medians and
-# the game's CPU share as a multiple of the floor's follow. The CPU share of
+# default), taking turns; with more than one round the medians and the
+# game's CPU share as a multiple of the floor's follow. The CPU share of
 # a program this light moves by a tenth from one run to the next on a shared
 # machine, so a few rounds say more than one.
 #
@@ -20,11 +21,15 @@
 # --nomusic the game plays no tunes (the floor plays nothing anyway). The
 # floor draws with SDL's first choice of renderer, as any SDL program does;
 # with --software-floor it draws with SDL's software renderer, as the game
-# does where there is no graphics device. The game's sound thread (mixing
-# the effects and synthesising the tune) is reported on its own. The game
-# runs in a fresh play folder (score file holding 0, the tunes copied from
-# assets/music/), playing the clear replay so that most of the time is spent
-# on the stage. Needs the bench preset:
+# does where there is no graphics device. With --font the game plays its
+# tunes with that font file. The game's sound thread (mixing the effects and
+# synthesising the tune) is reported on its own, and so are the tunes'
+# blocks, timed by the preloaded bench/startup_timeline.c: the longest any
+# block took to render, and the longest from a tune's play to its first
+# sound. The game of any further build (an older one, say) takes its turn in
+# the same rounds as "game2", "game3" and so on. The game runs in a fresh
+# play folder (score file holding 0, the tunes copied from assets/music/),
+# playing the clear replay so that most of the time is spent on the stage. Needs the bench preset:
 #   cmake --preset bench && cmake --build --preset bench
 set -eu
 # shellcheck source=bench/window_bench.sh
@@ -32,7 +37,10 @@ set -eu
 seconds=${1:-60}
 rounds=${2:-1}
 build=$(realpath "${3:-$here/build/bench}")
-on_virtual_display "$seconds" "$rounds" "$build"
+shift $(($# < 3 ? $# : 3))
+games=("$build")
+for other in "$@"; do games+=("$(realpath "$other")"); done
+on_virtual_display "$seconds" "$rounds" "${games[@]}"
 prepare_play
 tick=$(getconf CLK_TCK)
 
@@ -41,9 +49,11 @@ measure() {
   name=$1
   shift
   log="$work/$name.presents"
+  timeline="$work/$name.timeline"
+  rm -f "$timeline"
   start=$(date +%s%N)
-  LD_PRELOAD="$build/bench/pakumo_present_counter.so" PAKUMO_PRESENT_LOG="$log" "$@" \
-    > "$work/$name.out" 2>&1 &
+  LD_PRELOAD="$build/bench/pakumo_present_counter.so $build/bench/pakumo_startup_timeline.so" \
+    PAKUMO_PRESENT_LOG="$log" PAKUMO_TIMELINE_LOG="$timeline" "$@" > "$work/$name.out" 2>&1 &
   pid=$!
   sleep "$seconds"
   end=$(date +%s%N)
@@ -64,24 +74,34 @@ measure() {
     cat "$work/$name.out"
     return
   fi
+  # the tunes' blocks: the last line of each figure holds its largest value
+  tunes=$(awk '$1 == "longest_block" { block = $3 - $2 } $1 == "play_to_sound" { wait = $3 - $2 }
+    END { if (block != "") printf "   longest block %5.1f ms   play to sound %5.1f ms", block, wait + 0 }' \
+    "$timeline" 2>/dev/null || true)
   awk -v name="$name" -v start="$start" -v end="$end" -v cpu="$cpu" -v tick="$tick" -v hwm="$hwm" \
-    -v sound="$sound" '
+    -v sound="$sound" -v tunes="$tunes" '
     { presents = $2; first = $4; last = $6 }
     END {
       wall = (end - start) / 1e9
       fps = presents > 1 ? (presents - 1) / ((last - first) / 1e9) : 0
-      printf "%-6s cpu %5.2f%% of one core   %5.2f frames/s   peak memory %6.1f MB   first frame %4.0f ms   sound thread %5.2f%%\n",
-             name, 100 * cpu / tick / wall, fps, hwm / 1024, (first - start) / 1e6, 100 * sound / 1e9 / wall
+      printf "%-6s cpu %5.2f%% of one core   %5.2f frames/s   peak memory %6.1f MB   first frame %4.0f ms   sound thread %5.2f%%%s\n",
+             name, 100 * cpu / tick / wall, fps, hwm / 1024, (first - start) / 1e6, 100 * sound / 1e9 / wall, tunes
     }' "$log" | tee -a "$work/figures"
   rm -f "$log"
 }
 
+# game_name INDEX: game, game2, game3... for the builds in the order given
+game_name() { if [ "$1" -eq 0 ]; then echo game; else echo "game$(($1 + 1))"; fi; }
+
 echo "each program runs ${seconds} s in each of ${rounds} round(s) on $(setting)"
+for g in "${!games[@]}"; do echo "$(game_name "$g"): ${games[$g]}/pakumo"; done
 round=1
 while [ "$round" -le "$rounds" ]; do
   [ "$rounds" -gt 1 ] && echo "round $round"
-  (cd "$work/play" &&
-    measure game "$build/pakumo" $window $nomusic --replay "$here/tests/replays/clear.txt")
+  for g in "${!games[@]}"; do
+    (cd "$work/play" && measure "$(game_name "$g")" "${games[$g]}/pakumo" $window $nomusic \
+      --replay "$here/tests/replays/clear.txt")
+  done
   measure floor "$build/bench/pakumo_sdl_floor" $window $software
   round=$((round + 1))
 done
@@ -94,17 +114,25 @@ median() {
     awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 echo "medians over $rounds rounds"
-for name in game floor; do
-  printf "%-6s cpu %5.2f%% of one core   %5.2f frames/s   peak memory %6.1f MB   first frame %4.0f ms   sound thread %5.2f%%\n" \
+game_names=()
+for g in "${!games[@]}"; do game_names+=("$(game_name "$g")"); done
+for name in "${game_names[@]}" floor; do
+  tunes=
+  [ "$name" = floor ] || [ -n "$nomusic" ] ||
+    tunes=$(printf "   longest block %5.1f ms   play to sound %5.1f ms" "$(median "$name" 22)" \
+      "$(median "$name" 27)")
+  printf "%-6s cpu %5.2f%% of one core   %5.2f frames/s   peak memory %6.1f MB   first frame %4.0f ms   sound thread %5.2f%%%s\n" \
     "$name" "$(median "$name" 3 | tr -d %)" "$(median "$name" 7)" "$(median "$name" 11)" \
-    "$(median "$name" 15)" "$(median "$name" 19 | tr -d %)"
+    "$(median "$name" 15)" "$(median "$name" 19 | tr -d %)" "$tunes"
 done
-awk '$1 == "game" { g[++n] = $3 + 0 } $1 == "floor" { f[++m] = $3 + 0 }
-  END {
-    for (i = 1; i <= n; ++i) r[i] = g[i] / f[i]
-    for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (r[j] < r[i]) { t = r[i]; r[i] = r[j]; r[j] = t }
-    line = ""
-    for (i = 1; i <= n; ++i) line = line sprintf(" %.2f", r[i])
-    printf "game cpu / floor cpu by round:%s   median %.2f\n", line,
-           n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
-  }' "$work/figures"
+for name in "${game_names[@]}"; do
+  awk -v name="$name" '$1 == name { g[++n] = $3 + 0 } $1 == "floor" { f[++m] = $3 + 0 }
+    END {
+      for (i = 1; i <= n; ++i) r[i] = g[i] / f[i]
+      for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (r[j] < r[i]) { t = r[i]; r[i] = r[j]; r[j] = t }
+      line = ""
+      for (i = 1; i <= n; ++i) line = line sprintf(" %.2f", r[i])
+      printf "%s cpu / floor cpu by round:%s   median %.2f\n", name, line,
+             n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
+    }' "$work/figures"
+done

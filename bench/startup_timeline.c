@@ -5,7 +5,14 @@
  * counted from PAKUMO_T0_NS (the CLOCK_REALTIME at which the program was
  * started, so loading the program and its libraries counts), THREAD being
  * "main" or "other". "loaded" is the moment the libraries were all loaded;
- * "sounds" runs from the first sound effect loaded to the last. */
+ * "sounds" runs from the first sound effect loaded to the last.
+ *
+ * The tunes, from the blocks the synthesiser renders: "tune_sound" is the
+ * first block that is not silent (the first note heard), "play_to_sound"
+ * runs from a tune's play to its first block that is not silent, the
+ * slowest over the run, and "longest_block" is the block that took longest
+ * to render; the last two are written again whenever they grow. A note
+ * whose instrument is still being read when it is due shows in both. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stddef.h>
@@ -80,7 +87,56 @@ WRAP(Mix_OpenAudioDevice, int,
 WRAP(new_fluid_synth, void*, (void* settings), (settings))
 WRAP(fluid_synth_sfload, int, (void* synth, const char* file, int reset), (synth, file, reset))
 WRAP(fluid_player_add_mem, int, (void* player, const void* data, size_t size), (player, data, size))
-WRAP(fluid_player_play, int, (void* player), (player))
+
+/* The latest play of a tune whose first sound is still to come (0: none). */
+static long long awaiting_sound;
+
+int fluid_player_play(void* player) {
+  static int (*real)(void*);
+  static int calls;
+  if (real == NULL) {
+    void* found = next("fluid_player_play");
+    memcpy(&real, &found, sizeof real);
+  }
+  const long long start = now_ns();
+  const int result = real(player);
+  __atomic_store_n(&awaiting_sound, start, __ATOMIC_RELAXED);
+  if (calls++ == 0) note("fluid_player_play", start, now_ns());
+  return result;
+}
+
+int fluid_synth_write_float(void* synth, int frames, void* left, int left_at, int left_step,
+                            void* right, int right_at, int right_step) {
+  static int (*real)(void*, int, void*, int, int, void*, int, int);
+  static long long longest, slowest_start;
+  static int sounded;
+  if (real == NULL) {
+    void* found = next("fluid_synth_write_float");
+    memcpy(&real, &found, sizeof real);
+  }
+  const long long start = now_ns();
+  const int result = real(synth, frames, left, left_at, left_step, right, right_at, right_step);
+  const long long end = now_ns();
+  if (end - start > longest) {
+    longest = end - start;
+    note("longest_block", start, end);
+  }
+  int silent = 1;
+  for (int i = 0; i < frames && silent; ++i) {
+    silent = ((const float*)left)[left_at + i * left_step] == 0.0f &&
+             ((const float*)right)[right_at + i * right_step] == 0.0f;
+  }
+  if (!silent) {
+    if (!sounded) note("tune_sound", start, end);
+    sounded = 1;
+    const long long played = __atomic_exchange_n(&awaiting_sound, 0, __ATOMIC_RELAXED);
+    if (played != 0 && end - played > slowest_start) {
+      slowest_start = end - played;
+      note("play_to_sound", played, end);
+    }
+  }
+  return result;
+}
 
 WRAP(SDL_ShowCursor, int, (int toggle), (toggle))
 WRAP(SDL_GetDesktopDisplayMode, int, (int display, void* mode), (display, mode))

@@ -8,16 +8,27 @@
 #   --nomusic         the game plays no tunes (the floor plays nothing anyway)
 #   --software-floor  the floor draws with SDL's software renderer, not with
 #                     SDL's first choice (OpenGL)
+#   --font FILE       the game plays its tunes with the General MIDI font FILE
+#                     (SDL_SOUNDFONTS), not with the system's default one
 window=
 wm=
 nomusic=
 software=
+font=
 while [ $# -gt 0 ]; do
   case "$1" in
     --window) window=--window ;;
     --wm) wm=--wm ;;
     --nomusic) nomusic=--nomusic ;;
     --software-floor) software=--software ;;
+    --font)
+      if [ $# -lt 2 ] || [ ! -f "$2" ]; then
+        echo "$(basename "$0" .sh): --font needs a font file" >&2
+        exit 2
+      fi
+      font=$(realpath "$2")
+      shift
+      ;;
     --*)
       echo "$(basename "$0" .sh): unknown option $1" >&2
       exit 2
@@ -40,15 +51,16 @@ on_virtual_display() {
   [ -z "${PAKUMO_MEASURE_INNER:-}" ] || return 0
   export PAKUMO_MEASURE_INNER=1
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm $nomusic \
-    ${software:+--software-floor} "$@"
+    ${software:+--software-floor} ${font:+--font "$font"} "$@"
 }
 
-# prepare_play: SDL's dummy audio driver, the window manager when asked for
-# (ready once it has claimed the screen, or after 5 s without xprop), and a
-# work folder $work, removed at exit, holding a fresh play folder: a score
-# file of 0 and the tunes from assets/music/.
+# prepare_play: SDL's dummy audio driver, the font when one is named, the
+# window manager when asked for (ready once it has claimed the screen, or
+# after 5 s without xprop), and a work folder $work, removed at exit, holding
+# a fresh play folder: a score file of 0 and the tunes from assets/music/.
 prepare_play() {
   export SDL_AUDIODRIVER=dummy
+  [ -z "$font" ] || export SDL_SOUNDFONTS="$font"
   if [ -n "$wm" ]; then
     openbox >/dev/null 2>&1 &
     wm_pid=$!
@@ -65,5 +77,5 @@ prepare_play() {
 
 # setting: the setting in words, for the first line of a report
 setting() {
-  echo "Xvfb 1024x768x24, SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}${nomusic:+, game without tunes}${software:+, floor in software}"
+  echo "Xvfb 1024x768x24, SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}${nomusic:+, game without tunes}${font:+, tunes from $(basename "$font")}${software:+, floor in software}"
 }
