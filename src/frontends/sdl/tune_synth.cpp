@@ -136,6 +136,7 @@ void MakeSynth(int rate, fluid_settings_t*& settings, fluid_synth_t*& synth) {
   fluid_settings_setint(settings, "synth.chorus.active", 0);
   fluid_settings_setint(settings, "synth.reverb.active", 0);
   fluid_settings_setint(settings, "synth.lock-memory", 0);
+  // The fonts are cut to the tunes' instruments already (tune_synth.h).
   fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
   fluid_settings_setstr(settings, "player.timing-source", "sample");
   fluid_settings_setint(settings, "player.reset-synth", 1);

@@ -5,7 +5,12 @@
 // handful, so the synthesiser is handed small fonts cut from the big one,
 // holding just the instruments each tune plays: the same sound for a
 // fraction of the memory and loading time. A font that can't be cut (not a
-// SoundFont 2 file, or damaged) is loaded whole instead.
+// SoundFont 2 file, or damaged) is loaded whole instead. FluidSynth's own
+// dynamic sample loading also reads only the samples of the instruments
+// played, but keeps the tables of the whole font (6 MB more with TimGM6mb),
+// and before FluidSynth 2.4.4 it lets a note that ends play on into the next
+// sample of a font like TimGM6mb, whose samples are not followed by silence
+// (docs/performance.md).
 #pragma once
 
 #include <SDL.h>
