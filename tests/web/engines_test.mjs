@@ -64,7 +64,7 @@ for (const engine of engines) {
         assert.equal(await page.evaluate(() => Module._pakumo_test_scene()), SceneTitle);
         assert.match(await page.title(), /^pakumo! Ver\./);
         const colours = await page.evaluate(() => {
-          const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 400, 440).data;
+          const data = pakumoPage.pictureData();
           const seen = new Set();
           for (let i = 0; i < data.length; i += 4 * 97) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
           return seen.size;
