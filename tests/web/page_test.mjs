@@ -5,7 +5,8 @@
 // screen. What every engine must do is in engines_test.mjs.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
+import { cpSync, readFileSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { game, launch, nativeRun, openPage, randomReplay, root, serve, shownRun, site, sleep } from "./support.mjs";
@@ -356,6 +357,97 @@ describe("screens", () => {
     });
     assert.equal(width, 400 * Math.ceil((cssWidth * 3) / 400 - 1e-6));
     assert.equal(height, (width / 400) * 440);
+    await context.close();
+  });
+});
+
+describe("a phone's game", () => {
+  // Ended as a phone ends a background tab: no pagehide, no unload.
+  test("a best reached in a live game survives the page hidden and then crashed", async () => {
+    const { page, context } = await openPage(browser, url(), {
+      before: (p) => p.evaluateOnNewDocument(() => {
+        if (!sessionStorage.getItem("seeded")) localStorage.setItem("pakumo.ranking", "100\r\n");
+        sessionStorage.setItem("seeded", "1");
+      }),
+    });
+    await waitForTicks(page, 10);
+    await page.evaluate(() => Module._pakumo_test_set_high_score(7280));
+    const other = await context.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "hidden");
+    const cdp = await page.createCDPSession();
+    await cdp.send("Page.crash").catch(() => {});
+    await other.goto(url());
+    await other.waitForFunction(() => window.Module && Module.calledRun);
+    assert.equal(await other.evaluate(() => Module._pakumo_test_high_score()), 7280);
+    await context.close();
+  });
+
+  // In the browser's own profile: a private one is never installable.
+  test("installable: a service worker, the manifest's id, icons of 192 and 512 and a maskable one", async () => {
+    const page = await browser.defaultBrowserContext().newPage();
+    await page.goto(url());
+    await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active !== null);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
+    assert.equal(manifest.id, "pakumo");
+    assert.ok(manifest.theme_color);
+    const sizes = manifest.icons.map((i) => `${i.sizes} ${i.purpose || "any"}`);
+    for (const want of ["192x192 any", "512x512 any", "512x512 maskable"]) assert.ok(sizes.includes(want), want);
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).unregister());
+    await page.close();
+  });
+
+  // A new build reaches the players without breaking a game in progress:
+  // its service worker waits until the old build's pages have closed, then
+  // takes over with a cache of its own, and the old one is removed.
+  test("a new build is taken once the game in progress has closed", async () => {
+    const copy = mkdtempSync(join(tmpdir(), "pakumo-site-"));
+    cpSync(site, copy, { recursive: true });
+    const own = await serve(copy);
+    const context = await browser.createBrowserContext();
+    const game = await context.newPage();
+    await game.goto(own.url + "index.html?test=1");
+    await game.waitForFunction(async () => (await navigator.serviceWorker.ready).active !== null && (await caches.keys()).length === 1);
+    const oldCache = (await game.evaluate(() => caches.keys()))[0];
+    // The new build: another style, so another cache.
+    writeFileSync(join(copy, "page.css"), readFileSync(join(copy, "page.css"), "utf8") + "\n/* the next build */\n");
+    execFileSync("cmake", [`-DSITE=${copy}`, `-DSW_TEMPLATE=${join(root, "src/frontends/web/site/sw.js.in")}`,
+      "-DBROTLI=brotli", "-DGZIP=gzip", "-P", join(root, "cmake/WebFinish.cmake")]);
+    await game.evaluate(async () => (await navigator.serviceWorker.ready).update());
+    await game.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
+    // The game goes on under the old build.
+    const ticks = await game.evaluate(() => Module._pakumo_test_ticks());
+    await sleep(500);
+    assert.ok((await game.evaluate(() => Module._pakumo_test_ticks())) > ticks, "the game stopped");
+    // The new build waits, its files beside the old ones the game still uses.
+    assert.ok((await game.evaluate(() => caches.keys())).includes(oldCache));
+    await game.close();
+    const next = await context.newPage();
+    await next.goto(own.url + "index.html?test=1");
+    // Taken now, and the old build's files removed.
+    await next.waitForFunction(async (old) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] !== old;
+    }, { timeout: 20000 }, oldCache);
+    await context.close();
+    await own.close();
+  });
+
+  test("pause on a touch screen offers to go on or to quit, in words of touch", async () => {
+    const { page, context } = await openPage(browser, url(), { viewport: screens[0][1] });
+    await waitForTicks(page, 25);
+    assert.equal(await page.$eval("#status", (e) => e.textContent), "tap for sound");
+    await page.tap(".touch .pause");
+    await page.waitForSelector("#paused-controls:not([hidden])");
+    await page.tap('#paused-controls [data-command="pause"]');
+    await page.waitForSelector("#paused-controls", { hidden: true });
+    assert.equal(await game(page, "standing_still"), 0);
+    await page.tap(".touch .pause");
+    await page.tap('#paused-controls [data-command="quit"]');
+    await page.waitForSelector("#again:not([hidden])");
     await context.close();
   });
 });

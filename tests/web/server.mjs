@@ -62,7 +62,12 @@ export function serve(root, extra = new Map(), { record = false } = {}) {
       const { port } = server.address();
       resolve({
         url: `http://127.0.0.1:${port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        // Gone for good, as a network that went: no connection stays open.
+        close: () => new Promise((done) => {
+          if (!server.listening) return done();
+          server.close(() => done());
+          server.closeAllConnections();
+        }),
         bytes: () => sent,
         reset: () => (sent = 0),
       });

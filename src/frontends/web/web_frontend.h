@@ -67,6 +67,9 @@ class PageFrontend {
   // For the page's tests.
   const PlayerLoop* loop() const { return loop_ ? &*loop_ : nullptr; }
   bool fast() const { return fast_; }
+  void SetHighScoreForTests(int score) {
+    if (loop_) loop_->session().game().s.HighScore = score;
+  }
   // Allocations made during ticks so far: none, by the rules.
   std::uint64_t tick_allocations() const { return tick_allocations_; }
 
