@@ -3,6 +3,11 @@
 //   size:        the whole page and its wasm as served, against 3 MB and 1 MB;
 //   first frame: from navigation to the first frame drawn, against 1 s, and
 //                against a floor page that draws one picture on a canvas;
+//   phone:       the first frame on Lighthouse's mobile profile (150 ms round
+//                trips, 1.6 Mbit/s down, 750 kbit/s up, a CPU 4x slower),
+//                served compressed, against 1.5 s and against its physical
+//                limit: the bytes it needs over 1.6 Mbit/s and the round
+//                trips it can't avoid; and a key pressed as it shows;
 //   tick:        each scene's heaviest tick in the page against the same tick
 //                native (bench/web_tick_bench.cpp, built both ways);
 //   allocation:  allocations made by the ticks of a whole replay in the page;
@@ -81,6 +86,47 @@ const browser = await launch();
   const median = (list) => list.sort((a, b) => a - b)[Math.floor(list.length / 2)];
   const game = median(times.game), floor = median(times.floor);
   say(`first frame: ${game.toFixed(0)} ms after navigation (median of 5; budget 1000 ms, ${ratio(game, 1000)}); floor page ${floor.toFixed(0)} ms (${ratio(game, floor)}x)`);
+}
+
+// ---- phone --------------------------------------------------------------
+{
+  const roundTrip = 150, down = 1.6e6, up = 750e3;
+  const runs = [];
+  for (let i = 0; i < 3; i++) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+    await cdp.send("Network.emulateNetworkConditions",
+      { offline: false, latency: roundTrip, downloadThroughput: down / 8, uploadThroughput: up / 8 });
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.goto(server.url + "index.html", { waitUntil: "domcontentloaded" });
+    await page.waitForFunction(() => performance.getEntriesByName("pakumo-first-frame").length > 0,
+      { timeout: 30000, polling: 10 });
+    // A key at once: the game takes it at its next tick.
+    await page.keyboard.press("z");
+    const pressedAt = await page.evaluate(() => performance.now());
+    await page.waitForFunction(() => Module._pakumo_test_scene && Module._pakumo_test_scene() !== 0,
+      { timeout: 10000, polling: 10 });
+    const started = (await page.evaluate(() => performance.now())) - pressedAt;
+    const { frame, bytes } = await page.evaluate(() => {
+      const frame = performance.getEntriesByName("pakumo-first-frame")[0].startTime;
+      // What came before it: what the first frame needed.
+      const needed = performance.getEntriesByType("resource").filter((r) => r.responseEnd <= frame);
+      const navigation = performance.getEntriesByType("navigation")[0];
+      return { frame, bytes: needed.reduce((sum, r) => sum + r.transferSize, navigation.transferSize) };
+    });
+    runs.push({ frame, bytes, started });
+    await context.close();
+  }
+  const best = runs.sort((a, b) => a.frame - b.frame)[1]; // the median of three
+  // The connection, the page, then the files it names side by side.
+  const limit = (best.bytes * 8) / down * 1000 + 3 * roundTrip;
+  say(`phone: first frame ${best.frame.toFixed(0)} ms (median of 3; budget 1500 ms, ${ratio(best.frame, 1500)}); ` +
+    `physical limit ${limit.toFixed(0)} ms (${(best.bytes / 1000).toFixed(0)} kB over 1.6 Mbit/s and 3 round trips; ` +
+    `${ratio(best.frame, limit)}x); a key at the first frame started the game ${best.started.toFixed(0)} ms later`);
 }
 
 // ---- tick ----------------------------------------------------------------

@@ -8,6 +8,9 @@
 
 find_program(PAKUMO_FLUIDSYNTH fluidsynth NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_program(PAKUMO_LAME lame NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# The compressed copies of the site's files.
+find_program(PAKUMO_BROTLI brotli NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(PAKUMO_GZIP gzip NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 # The font the window finds on a machine set up by ./play.sh.
 find_file(PAKUMO_TUNE_FONT TimGM6mb.sf2 PATHS /usr/share/sounds/sf2 NO_DEFAULT_PATH
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -52,20 +55,32 @@ foreach(tune pakumo_title pakumo_game)
   list(APPEND site_files ${PAKUMO_SITE}/${tune}.mp3)
 endforeach()
 
-# The page's own files, the icons and two replays to watch.
+# The page's own files, the icons and two replays to watch; the service
+# worker is made from its template last (cmake/WebFinish.cmake).
 file(GLOB page_files CONFIGURE_DEPENDS ${web_dir}/site/*)
+list(FILTER page_files EXCLUDE REGEX "\\.in$")
 foreach(file IN LISTS page_files)
   get_filename_component(name ${file} NAME)
   add_custom_command(OUTPUT ${PAKUMO_SITE}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${file} ${PAKUMO_SITE}/${name} DEPENDS ${file})
   list(APPEND site_files ${PAKUMO_SITE}/${name})
 endforeach()
-foreach(size 64 128 256)
+foreach(size 64 128 192 256 512 maskable-512)
   set(icon_source ${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/pakumo-${size}.png)
   add_custom_command(OUTPUT ${PAKUMO_SITE}/icon-${size}.png
     COMMAND ${CMAKE_COMMAND} -E copy ${icon_source} ${PAKUMO_SITE}/icon-${size}.png
     DEPENDS ${icon_source})
   list(APPEND site_files ${PAKUMO_SITE}/icon-${size}.png)
+endforeach()
+# The sound effects, fetched when the player first acts (the program has
+# none built in: its first frame needs none).
+file(GLOB sound_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/sounds/*.wav)
+foreach(file IN LISTS sound_files)
+  get_filename_component(name ${file} NAME)
+  string(REGEX MATCH "^[0-9]+" index ${name})
+  add_custom_command(OUTPUT ${PAKUMO_SITE}/sound-${index}.wav
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${PAKUMO_SITE}/sound-${index}.wav DEPENDS ${file})
+  list(APPEND site_files ${PAKUMO_SITE}/sound-${index}.wav)
 endforeach()
 foreach(replay clear gameover)
   set(file ${CMAKE_CURRENT_SOURCE_DIR}/tests/replays/${replay}.txt)
@@ -74,14 +89,26 @@ foreach(replay clear gameover)
   list(APPEND site_files ${PAKUMO_SITE}/${replay}.txt)
 endforeach()
 
+# Once every file is there: the service worker and the compressed copies.
+set(PAKUMO_SITE_DONE ${CMAKE_BINARY_DIR}/site.done)
+add_custom_command(OUTPUT ${PAKUMO_SITE_DONE}
+  COMMAND ${CMAKE_COMMAND} -DSITE=${PAKUMO_SITE} -DSW_TEMPLATE=${web_dir}/site/sw.js.in
+          -DBROTLI=${PAKUMO_BROTLI} -DGZIP=${PAKUMO_GZIP}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WebFinish.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${PAKUMO_SITE_DONE}
+  DEPENDS pakumo_web ${site_files} ${web_dir}/site/sw.js.in
+          ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WebFinish.cmake
+  COMMENT "Making the service worker and the compressed copies")
+
 set(PAKUMO_SITE_ZIP ${CMAKE_BINARY_DIR}/pakumo-web.zip)
 add_custom_command(OUTPUT ${PAKUMO_SITE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${PAKUMO_SITE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E chdir ${PAKUMO_SITE} ${CMAKE_COMMAND} -E tar cf ${PAKUMO_SITE_ZIP}
           --format=zip .
-  DEPENDS pakumo_web ${site_files}
+  DEPENDS ${PAKUMO_SITE_DONE}
   COMMENT "Packing pakumo-web.zip")
-add_custom_target(pakumo_site ALL DEPENDS ${site_files} ${PAKUMO_SITE_ZIP} pakumo_web)
+add_custom_target(pakumo_site ALL DEPENDS ${site_files} ${PAKUMO_SITE_DONE} ${PAKUMO_SITE_ZIP}
+                  pakumo_web)
 
 # The tick benchmark for bench/web_budgets.sh, beside the site (not in it).
 # With the page's own memcpy, as the page has it.

@@ -38,6 +38,7 @@ PAKUMO_WEB_PACKAGES=(
   cmake ninja-build libstb-dev python3
   emscripten                                 # Debian's, with its system libraries built in
   fluidsynth lame timgm6mb-soundfont         # the tunes, rendered as the window plays them
+  brotli gzip                                # the compressed copies of the site's files
 )
 
 # What the page's tests add: a browser, and node with npm for the driver.

@@ -12,4 +12,4 @@ pakumo_install_packages "${PAKUMO_WEB_PACKAGES[@]}"
 pakumo_build web
 port=${1:-8642}
 echo "pakumo: play at http://127.0.0.1:$port/ (Ctrl+C stops; the site's zip is build/web/pakumo-web.zip)"
-exec python3 -m http.server --bind 127.0.0.1 --directory build/web/site "$port"
+exec python3 scripts/serve_site.py build/web/site "$port"

@@ -161,10 +161,18 @@ void PlayerLoop::ApplyVolume() {
 void PlayerLoop::ShowStandingNotice(bool lay_again) {
   Notice next;
   if (waiting_ && focused_ && !paused_) {
-    next = {{"ready?", 3}, {"", 1}, {"press a key or a button to go on", 1}};
+    next = touch_ ? Notice{{"ready?", 3}, {"", 1}, {"tap to go on", 1}}
+                  : Notice{{"ready?", 3}, {"", 1}, {"press a key or a button to go on", 1}};
   } else if (standing_still()) {
-    next = {
-        {"paused", 3}, {"", 1}, {"P, Pause or Start: go on", 1}, {"Esc (Back on a pad): quit", 1}};
+    // On a touch screen the frontend's own buttons go on or quit.
+    next = touch_ ? Notice{{"paused", 3}}
+                  : Notice{{"paused", 3},
+                           {"", 1},
+                           {"P, Pause or Start: go on", 1},
+                           {"Esc (Back on a pad): quit", 1}};
+  } else if (touch_ && on_title_) {
+    // The title's own words ask for a key a touch screen hasn't got.
+    next = Notice({{"tap eat to start", 2}}, NoticePlace::Bottom);
   } else if (eat_length_ != 0 && on_title_) {
     // Large like the title's own words, unless a long key name needs the room.
     const int scale = static_cast<int>(eat_length_) * FontAdvance * 2 <= SurfaceWidth ? 2 : 1;
@@ -228,6 +236,12 @@ void PlayerLoop::UseKeys(const KeyNames& keys) {
   // The notice's text lives in eat_text_, so the notice reads the same
   // before and after: it is laid out again all the same.
   if (!timed_notice_) ShowStandingNotice(true);
+}
+
+void PlayerLoop::UseTouch(bool touch) {
+  if (touch == touch_) return;
+  touch_ = touch;
+  if (!timed_notice_) ShowStandingNotice();
 }
 
 bool PlayerLoop::OnTitle() const { return session_.game().s.Scene == SceneTitle; }

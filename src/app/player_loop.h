@@ -114,6 +114,10 @@ class PlayerLoop {
   void Record(ReplayWriter* writer) { writer_ = writer; }
   // The keys as the frontend binds them: the eat key's notice follows them.
   void UseKeys(const KeyNames& keys);
+  // The player plays with the frontend's touch controls: the notices speak
+  // of tapping (the eat button named at the title's foot, the pause with the
+  // frontend's buttons to go on or quit beside it).
+  void UseTouch(bool touch);
 
   // The session's start-up (the score file, the window's place and title).
   void Start() { session_.Start(); }
@@ -226,6 +230,7 @@ class PlayerLoop {
   bool focused_ = true;
   bool waiting_ = false;      // the focus came back: waiting for a key or button
   bool lost_focus_ = false;   // the focus went since the game was shown
+  bool touch_ = false;        // the notices speak of touch controls
   bool sound_holds_ = false;  // as the sound device was last told
   int volume_;
   bool muted_;

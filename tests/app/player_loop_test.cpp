@@ -386,6 +386,27 @@ TEST_F(PlayerLoopTest, ZAmongTheKeysOrNoKeyNamesNothingAndALongNameFitsTheLine) 
 
 // The settings give the loop its volume, mute and keys; the sound gets the
 // volume as it joins.
+// On a touch screen the notices speak of tapping: the eat button named at
+// the title's foot whatever key eats, the pause with the frontend's own
+// buttons beside it, the focus back with a tap.
+TEST_F(PlayerLoopTest, OnATouchScreenTheNoticesSpeakOfTapping) {
+  UntilTheTitle();
+  loop_.UseTouch(true);
+  EXPECT_EQ(Lines(loop_.notice()), std::vector<std::string>{"tap eat to start"});
+  EXPECT_EQ(loop_.notice().place(), NoticePlace::Bottom);
+  loop_.UseKeys(EatingOn({"C"}));
+  EXPECT_EQ(Lines(loop_.notice()), std::vector<std::string>{"tap eat to start"});
+  loop_.TogglePause();
+  EXPECT_EQ(Lines(loop_.notice()), std::vector<std::string>{"paused"});
+  loop_.TogglePause();
+  loop_.SetFocused(false);
+  loop_.SetFocused(true);
+  EXPECT_EQ(Lines(loop_.notice()), (std::vector<std::string>{"ready?", "", "tap to go on"}));
+  ASSERT_TRUE(loop_.GoOnAtAPress());
+  loop_.UseTouch(false);
+  EXPECT_EQ(Lines(loop_.notice()), std::vector<std::string>{"press C to start"});
+}
+
 TEST_F(PlayerLoopTest, StartsWithTheSettingsVolumeMuteAndEatKey) {
   Settings quiet;
   quiet.volume = 30;

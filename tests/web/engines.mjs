@@ -69,6 +69,12 @@ function puppeteerPage(page, context) {
   let other = null;
   return {
     raw: page,
+    // Another tab of the same browser context (the same storage), at `url`.
+    async openAnother(url) {
+      const another = await context.newPage();
+      await another.goto(url);
+      return puppeteerPage(another, context);
+    },
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     waitFor: (fn, timeout = 5000, ...args) => page.waitForFunction(fn, { timeout, polling: 50 }, ...args),
     press: (key) => page.keyboard.press(key),
@@ -94,6 +100,11 @@ function puppeteerPage(page, context) {
       other = null;
     },
     close: () => context.close(),
+    // Ends the tab as a phone ends a background one: no pagehide, no unload.
+    async crash() {
+      const cdp = await page.createCDPSession();
+      await cdp.send("Page.crash").catch(() => {});
+    },
   };
 }
 

@@ -64,7 +64,7 @@ for (const engine of engines) {
         assert.equal(await page.evaluate(() => Module._pakumo_test_scene()), SceneTitle);
         assert.match(await page.title(), /^pakumo! Ver\./);
         const colours = await page.evaluate(() => {
-          const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 400, 440).data;
+          const data = pakumoPage.pictureData();
           const seen = new Set();
           for (let i = 0; i < data.length; i += 4 * 97) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
           return seen.size;
@@ -169,6 +169,72 @@ for (const engine of engines) {
           await page.waitFor(() => Module._pakumo_test_scene() !== 0, 3000);
         }, { storage: { [key]: value } }));
     }
+
+    // A phone ends a hidden tab without another word: the best reached in
+    // a live game is kept the moment the page is hidden.
+    test("a best reached in a live game is stored the moment the page is hidden", () =>
+      withPage("", async (page) => {
+        await waitForTicks(page, 10);
+        await page.evaluate(() => Module._pakumo_test_set_high_score(7280));
+        await page.hide();
+        await page.waitFor(() => localStorage.getItem("pakumo.ranking") === "7280\r\n", 5000);
+        await page.show();
+      }, { storage: { "pakumo.ranking": "100\r\n" } }));
+
+    // Two tabs: whichever quits last, the higher best stays stored.
+    if (engine !== "webkit") {
+      for (const order of ["higher first", "higher last"]) {
+        test(`two tabs quitting, the ${order}, never lower the stored best`, () =>
+          withPage("", async (low) => {
+            const high = await low.openAnother(url());
+            for (const tab of [low, high]) await tab.waitFor(() => window.Module && Module.calledRun, 30000);
+            await high.evaluate(() => Module._pakumo_test_set_high_score(9000));
+            await low.evaluate(() => Module._pakumo_test_set_high_score(500));
+            for (const tab of order === "higher first" ? [high, low] : [low, high]) {
+              await tab.raw.bringToFront();
+              await tab.press("Shift"); // back in front, a key says to go on
+              await tab.press("Escape");
+              await tab.waitFor(() => !document.getElementById("again").hidden, 5000);
+            }
+            assert.equal(await low.evaluate(() => localStorage.getItem("pakumo.ranking")), "9000\r\n");
+          }, { storage: { "pakumo.ranking": "100\r\n" } }));
+      }
+    }
+
+    // After a first visit the page starts and plays with the network gone:
+    // the service worker keeps every file of the site.
+    test("offline after a first visit: the page starts, and a replay gives the native frames", async () => {
+      const own = await serve(site, new Map(), { record: true });
+      const at = (query) => own.url + "index.html" + query;
+      const page = await browser.open(at("?test=1"));
+      try {
+        await page.waitFor(() => window.Module && Module.calledRun, 30000);
+        await page.waitFor(async () => {
+          const worker = await navigator.serviceWorker.ready;
+          const names = await caches.keys();
+          if (!worker.active || names.length !== 1) return false;
+          const kept = await (await caches.open(names[0])).keys();
+          return kept.some((r) => r.url.endsWith("pakumo.wasm")) && kept.some((r) => r.url.endsWith("gameover.txt"));
+        }, 30000);
+        await own.close();
+        const ticks = [30, 500, 1500, 3000];
+        const native = nativeOf("gameover.txt");
+        await page.goto(at(`?replay=gameover.txt&fast=1&frames=${framesOf(ticks)}&test=1`));
+        await page.waitFor(() => document.title === "pakumo: the replay ended", 120000);
+        for (const tick of ticks) {
+          const frame = await page.evaluate((t) => window.pakumoPage.frame(t), tick);
+          assert.ok(frame && Buffer.from(frame, "base64").equals(native.frames.get(tick)), `frame ${tick} differs`);
+        }
+        await page.goto(at("?test=1"));
+        await page.waitFor(() => window.Module && Module.calledRun, 30000);
+        await waitForTicks(page, 25);
+        await page.press("z");
+        await page.waitFor(() => Module._pakumo_test_scene() !== 0, 3000);
+      } finally {
+        await page.close();
+        await own.close();
+      }
+    });
 
     // Shown again, the game waits for the player's first key.
     test("stands still while hidden, and goes on at a key once shown", () =>

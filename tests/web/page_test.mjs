@@ -5,7 +5,8 @@
 // screen. What every engine must do is in engines_test.mjs.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync, mkdtempSync, writeFileSync } from "node:fs";
+import { cpSync, readFileSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { game, launch, nativeRun, openPage, randomReplay, root, serve, shownRun, site, sleep } from "./support.mjs";
@@ -48,7 +49,7 @@ async function waitForTicks(page, ticks, timeout = 5000) {
 // The rows where what the canvas shows is not the game's own surface.
 async function rowsOverTheSurface(page) {
   return page.evaluate(() => {
-    const shown = document.getElementById("screen").getContext("2d").getImageData(0, 0, 400, 440).data;
+    const shown = pakumoPage.pictureData();
     const surface = new Uint8Array(Module.HEAPU8.buffer, Module._pakumo_test_surface(), 400 * 440 * 4);
     const rows = [];
     for (let y = 0; y < 440; y++)
@@ -115,7 +116,7 @@ describe("a replay gives the native run's trace and frames", () => {
       // The last frame stays; the best score the session reached is the
       // native run's, but a watched replay leaves the stored one alone.
       const last = await page.evaluate(() => {
-        const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 400, 440).data;
+        const data = pakumoPage.pictureData();
         let text = "";
         for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
         return btoa(text);
@@ -296,38 +297,163 @@ describe("storage", () => {
   });
 });
 
-describe("touch", () => {
-  const phones = [
-    ["portrait", { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
-    ["landscape", { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
-  ];
-  for (const [name, viewport] of phones) {
-    test(`the controls stay out of the field, ${name}`, async () => {
+// The screens the page is played on, each looked at (a screenshot of each
+// goes to build/web/screenshots/) and measured: the field as large as the
+// screen holds beside the controls, every control a finger uses at least
+// 44 x 44 CSS pixels, nothing overlapping the field or off the screen.
+const screens = [
+  ["phone-portrait", { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    { fieldWidth: 0.9 }],
+  ["phone-landscape", { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    { fieldHeight: 0.8 }],
+  ["tablet", { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, { fieldWidth: 0.75 }],
+  ["laptop-window", { width: 1280, height: 720, deviceScaleFactor: 1 }, { fieldHeight: 0.8 }],
+];
+
+describe("screens", () => {
+  for (const [name, viewport, wants] of screens) {
+    test(`${name}: the field fills the screen, the controls beside it`, async () => {
       const { page, context } = await openPage(browser, url(), { viewport });
-      await waitForTicks(page, 2);
+      await waitForTicks(page, 30);
       const boxes = await page.evaluate(() => {
         const box = (e) => e.getBoundingClientRect().toJSON();
+        const shown = (e) => !e.closest("[hidden]");
         return {
           field: box(document.getElementById("screen")),
-          keys: [...document.querySelectorAll(".touch .key, #bar")].map(box),
+          controls: [...document.querySelectorAll(".touch .key, #bar button")].filter(shown).map(box),
+          bar: box(document.getElementById("bar")),
           width: innerWidth,
           height: innerHeight,
         };
       });
+      mkdirSync(join(root, "build/web/screenshots"), { recursive: true });
+      await page.screenshot({ path: join(root, `build/web/screenshots/${name}.png`) });
       const { field } = boxes;
-      assert.ok(field.width >= 390 / 3, "the field is too small");
+      if (wants.fieldWidth) assert.ok(field.width >= wants.fieldWidth * boxes.width, `the field is ${field.width} of ${boxes.width} wide`);
+      if (wants.fieldHeight)
+        assert.ok(field.height >= wants.fieldHeight * boxes.height, `the field is ${field.height} of ${boxes.height} high`);
+      assert.ok(Math.abs(field.width / field.height - 400 / 440) < 0.01, "the field keeps its shape");
       assert.ok(field.left >= 0 && field.top >= 0 && field.right <= boxes.width + 0.5 && field.bottom <= boxes.height + 0.5);
-      for (const key of boxes.keys) {
-        const overlaps = key.left < field.right && key.right > field.left && key.top < field.bottom && key.bottom > field.top;
-        assert.ok(!overlaps, `a control at ${JSON.stringify(key)} overlaps the field ${JSON.stringify(field)}`);
-        assert.ok(key.right <= boxes.width + 0.5 && key.bottom <= boxes.height + 0.5, "a control is off screen");
+      for (const control of [...boxes.controls, boxes.bar]) {
+        const overlaps = control.left < field.right && control.right > field.left &&
+          control.top < field.bottom && control.bottom > field.top;
+        assert.ok(!overlaps, `a control at ${JSON.stringify(control)} overlaps the field ${JSON.stringify(field)}`);
+        assert.ok(control.right <= boxes.width + 0.5 && control.bottom <= boxes.height + 0.5, "a control is off screen");
       }
-      // Whole device pixels per game pixel.
-      assert.equal(Math.round(field.width * 3) % 400, 0);
+      for (const control of boxes.controls)
+        assert.ok(control.width >= 44 && control.height >= 44, `a control of ${control.width} x ${control.height}`);
       await context.close();
     });
   }
 
+  // Sharp at any size: drawn a whole number of times larger, brought down
+  // smoothly by the browser; at a whole size, each game pixel exact.
+  test("the picture is drawn at the smallest whole size at least as large as shown", async () => {
+    const { page, context } = await openPage(browser, url(), { viewport: screens[0][1] });
+    await waitForTicks(page, 30);
+    const { width, height, cssWidth } = await page.evaluate(() => {
+      const canvas = document.getElementById("screen");
+      return { width: canvas.width, height: canvas.height, cssWidth: canvas.getBoundingClientRect().width };
+    });
+    assert.equal(width, 400 * Math.ceil((cssWidth * 3) / 400 - 1e-6));
+    assert.equal(height, (width / 400) * 440);
+    await context.close();
+  });
+});
+
+describe("a phone's game", () => {
+  // Ended as a phone ends a background tab: no pagehide, no unload.
+  test("a best reached in a live game survives the page hidden and then crashed", async () => {
+    const { page, context } = await openPage(browser, url(), {
+      before: (p) => p.evaluateOnNewDocument(() => {
+        if (!sessionStorage.getItem("seeded")) localStorage.setItem("pakumo.ranking", "100\r\n");
+        sessionStorage.setItem("seeded", "1");
+      }),
+    });
+    await waitForTicks(page, 10);
+    await page.evaluate(() => Module._pakumo_test_set_high_score(7280));
+    const other = await context.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "hidden");
+    const cdp = await page.createCDPSession();
+    await cdp.send("Page.crash").catch(() => {});
+    await other.goto(url());
+    await other.waitForFunction(() => window.Module && Module.calledRun);
+    assert.equal(await other.evaluate(() => Module._pakumo_test_high_score()), 7280);
+    await context.close();
+  });
+
+  // In the browser's own profile: a private one is never installable.
+  test("installable: a service worker, the manifest's id, icons of 192 and 512 and a maskable one", async () => {
+    const page = await browser.defaultBrowserContext().newPage();
+    await page.goto(url());
+    await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active !== null);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
+    assert.equal(manifest.id, "pakumo");
+    assert.ok(manifest.theme_color);
+    const sizes = manifest.icons.map((i) => `${i.sizes} ${i.purpose || "any"}`);
+    for (const want of ["192x192 any", "512x512 any", "512x512 maskable"]) assert.ok(sizes.includes(want), want);
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).unregister());
+    await page.close();
+  });
+
+  // A new build reaches the players without breaking a game in progress:
+  // its service worker waits until the old build's pages have closed, then
+  // takes over with a cache of its own, and the old one is removed.
+  test("a new build is taken once the game in progress has closed", async () => {
+    const copy = mkdtempSync(join(tmpdir(), "pakumo-site-"));
+    cpSync(site, copy, { recursive: true });
+    const own = await serve(copy);
+    const context = await browser.createBrowserContext();
+    const game = await context.newPage();
+    await game.goto(own.url + "index.html?test=1");
+    await game.waitForFunction(async () => (await navigator.serviceWorker.ready).active !== null && (await caches.keys()).length === 1);
+    const oldCache = (await game.evaluate(() => caches.keys()))[0];
+    // The new build: another style, so another cache.
+    writeFileSync(join(copy, "page.css"), readFileSync(join(copy, "page.css"), "utf8") + "\n/* the next build */\n");
+    execFileSync("cmake", [`-DSITE=${copy}`, `-DSW_TEMPLATE=${join(root, "src/frontends/web/site/sw.js.in")}`,
+      "-DBROTLI=brotli", "-DGZIP=gzip", "-P", join(root, "cmake/WebFinish.cmake")]);
+    await game.evaluate(async () => (await navigator.serviceWorker.ready).update());
+    await game.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
+    // The game goes on under the old build.
+    const ticks = await game.evaluate(() => Module._pakumo_test_ticks());
+    await sleep(500);
+    assert.ok((await game.evaluate(() => Module._pakumo_test_ticks())) > ticks, "the game stopped");
+    // The new build waits, its files beside the old ones the game still uses.
+    assert.ok((await game.evaluate(() => caches.keys())).includes(oldCache));
+    await game.close();
+    const next = await context.newPage();
+    await next.goto(own.url + "index.html?test=1");
+    // Taken now, and the old build's files removed.
+    await next.waitForFunction(async (old) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] !== old;
+    }, { timeout: 20000 }, oldCache);
+    await context.close();
+    await own.close();
+  });
+
+  test("pause on a touch screen offers to go on or to quit, in words of touch", async () => {
+    const { page, context } = await openPage(browser, url(), { viewport: screens[0][1] });
+    await waitForTicks(page, 25);
+    assert.equal(await page.$eval("#status", (e) => e.textContent), "tap for sound");
+    await page.tap(".touch .pause");
+    await page.waitForSelector("#paused-controls:not([hidden])");
+    await page.tap('#paused-controls [data-command="pause"]');
+    await page.waitForSelector("#paused-controls", { hidden: true });
+    assert.equal(await game(page, "standing_still"), 0);
+    await page.tap(".touch .pause");
+    await page.tap('#paused-controls [data-command="quit"]');
+    await page.waitForSelector("#again:not([hidden])");
+    await context.close();
+  });
+});
+
+describe("touch", () => {
+  const phones = screens.slice(0, 2);
   test("a tap on eat starts the game, and several fingers count at once", async () => {
     const { page, context } = await openPage(browser, url(), { viewport: phones[0][1] });
     await waitForTicks(page, 25);

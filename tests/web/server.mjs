@@ -9,6 +9,7 @@ const types = {
   ".css": "text/css; charset=utf-8",
   ".wasm": "application/wasm",
   ".mp3": "audio/mpeg",
+  ".wav": "audio/wav",
   ".png": "image/png",
   ".txt": "text/plain; charset=utf-8",
   ".webmanifest": "application/manifest+json",
@@ -24,17 +25,31 @@ const recorder = '<script src="console_recorder.js"></script>';
 
 // Serves `root` (and `extra`, a map of path -> bytes, over it); resolves to
 // { url, close, bytes() } once listening. bytes() is what has been sent.
-// With `record`, the pages get the console recorder.
+// With `record`, the pages get the console recorder. As a well-set host
+// does, the build's brotli or gzip copy of a file (NAME.br, NAME.gz) goes
+// to a browser that takes it.
 export function serve(root, extra = new Map(), { record = false } = {}) {
   let sent = 0;
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const name = path === "/" ? "/index.html" : path;
+    const accepts = String(request.headers["accept-encoding"] || "");
     try {
-      let body = extra.has(name) ? extra.get(name) : testFiles.has(name) ? testFiles.get(name)
-        : await readFile(join(root, normalize(name)));
-      if (record && name.endsWith(".html")) body = Buffer.from(String(body).replace("<head>", "<head>" + recorder));
-      response.writeHead(200, { "content-type": types[extname(name)] || "application/octet-stream" });
+      const headers = { "content-type": types[extname(name)] || "application/octet-stream", vary: "Accept-Encoding" };
+      let body = null;
+      if (extra.has(name)) body = extra.get(name);
+      else if (testFiles.has(name)) body = testFiles.get(name);
+      else if (record && name.endsWith(".html")) {
+        body = Buffer.from(String(await readFile(join(root, normalize(name)))).replace("<head>", "<head>" + recorder));
+      } else {
+        for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+          if (body || !new RegExp(`\\b${encoding}\\b`).test(accepts)) continue;
+          body = await readFile(join(root, normalize(name + suffix))).catch(() => null);
+          if (body) headers["content-encoding"] = encoding;
+        }
+        body ??= await readFile(join(root, normalize(name)));
+      }
+      response.writeHead(200, headers);
       sent += body.length;
       response.end(body);
     } catch {
@@ -47,7 +62,12 @@ export function serve(root, extra = new Map(), { record = false } = {}) {
       const { port } = server.address();
       resolve({
         url: `http://127.0.0.1:${port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        // Gone for good, as a network that went: no connection stays open.
+        close: () => new Promise((done) => {
+          if (!server.listening) return done();
+          server.close(() => done());
+          server.closeAllConnections();
+        }),
         bytes: () => sent,
         reset: () => (sent = 0),
       });

@@ -1,7 +1,10 @@
 // Cuts the creature (pattern 0 of the packen picture, 40 x 40, white as the
-// key) out of assets/pictures/01_packen.png and writes the desktop icons
-// assets/icons/pakumo-N.png: the creature scaled up by a whole factor with
-// every pixel kept square and sharp, centred on a transparent square.
+// key) out of assets/pictures/01_packen.png and writes the icons
+// assets/icons/pakumo-N.png (the desktop's, and the web page's 192 and 512):
+// the creature scaled up by a whole factor with every pixel kept square and
+// sharp, centred on a transparent square; and pakumo-maskable-512.png, the
+// creature well inside the middle circle a phone may cut the icon to, on
+// the page's own dark ground.
 //
 // Build and run from the repository root:
 //   g++ -std=c++20 -O2 -I/usr/include/stb tools/icons/make_icons.cpp -o /tmp/make_icons
@@ -28,9 +31,19 @@ int main(int argc, char** argv) {
   // Icon size and the whole scale of the 40-pixel creature inside it.
   const struct {
     int size, scale;
-  } icons[] = {{16, 0}, {32, 0}, {48, 1}, {64, 1}, {96, 2}, {128, 3}, {256, 6}};
+    bool maskable;
+  } icons[] = {{16, 0, false},  {32, 0, false},  {48, 1, false},  {64, 1, false},
+               {96, 2, false},  {128, 3, false}, {192, 4, false}, {256, 6, false},
+               {512, 12, false}, {512, 8, true}};
   for (const auto& icon : icons) {
     std::vector<unsigned char> out(static_cast<std::size_t>(icon.size) * icon.size * 4, 0);
+    if (icon.maskable) {
+      // The page's ground, #202020, to every edge: a maskable icon is opaque.
+      for (std::size_t i = 0; i < out.size(); i += 4) {
+        out[i] = out[i + 1] = out[i + 2] = 0x20;
+        out[i + 3] = 255;
+      }
+    }
     // Below 40 pixels the creature is sampled down by nearest neighbour.
     const int drawn = icon.scale > 0 ? Cell * icon.scale : icon.size;
     const int offset = (icon.size - drawn) / 2;
@@ -48,7 +61,8 @@ int main(int argc, char** argv) {
         q[3] = 255;
       }
     }
-    const std::string path = root + "/assets/icons/pakumo-" + std::to_string(icon.size) + ".png";
+    const std::string path = root + "/assets/icons/pakumo-" + (icon.maskable ? "maskable-" : "") +
+                             std::to_string(icon.size) + ".png";
     if (stbi_write_png(path.c_str(), icon.size, icon.size, 4, out.data(), icon.size * 4) == 0) {
       std::fprintf(stderr, "make_icons: can't write %s\n", path.c_str());
       return 1;

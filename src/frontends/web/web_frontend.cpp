@@ -18,12 +18,14 @@
 #include "engine/text_escape.h"
 #include "frontends/web/web_allocations.h"
 #include "game/assets/assets.h"
+#include "game/core/catalogue.h"
 
-EM_JS(void, pakumo_js_setup, (int width, int height, const char* inputs),
-      { window.pakumoPage.setup(width, height, UTF8ToString(inputs)); });
+EM_JS(void, pakumo_js_setup, (int width, int height, const char* inputs, int sounds),
+      { window.pakumoPage.setup(width, height, UTF8ToString(inputs), sounds); });
 EM_JS(void, pakumo_js_present, (const std::uint8_t* rgba, int tick, int capture),
       { window.pakumoPage.present(HEAPU8.buffer, rgba, tick, !!capture); });
 EM_JS(void, pakumo_js_full_screen, (), { window.pakumoPage.toggleFullScreen(); });
+EM_JS(void, pakumo_js_paused, (int paused), { window.pakumoPage.paused(!!paused); });
 EM_JS(void, pakumo_js_ended, (int replay, int saved), { window.pakumoPage.ended(replay, saved); });
 EM_JS(void, pakumo_js_started, (int fast), { window.pakumoPage.started(fast); });
 EM_JS(void, pakumo_js_digest, (int tick, const char* hex),
@@ -104,7 +106,7 @@ PageFrontend::PageFrontend()
       rgba_(static_cast<std::size_t>(SurfaceWidth) * SurfaceHeight) {
   settings_.Start(current_);
   for (const std::string& warning : settings_.warnings()) std::printf("%s\n", warning.c_str());
-  pakumo_js_setup(SurfaceWidth, SurfaceHeight, InputBits().c_str());
+  pakumo_js_setup(SurfaceWidth, SurfaceHeight, InputBits().c_str(), SoundCount);
   PrepareScoreFile();
   std::string replay_name;
   const bool replaying = Option("replay", &replay_name);
@@ -212,6 +214,10 @@ void PageFrontend::CarryOutChanges() {
   // A screenshot is the browser's to take; the page saves none itself.
   if (changes.notice) Present();
   if (loop_->volume() != current_.volume || loop_->muted() != current_.muted) KeepSettings();
+  if (loop_->paused() != shown_paused_) {
+    shown_paused_ = loop_->paused();
+    pakumo_js_paused(shown_paused_ ? 1 : 0);
+  }
   if (loop_->closed()) Ended();
 }
 
@@ -229,10 +235,11 @@ void PageFrontend::Ended() {
   pakumo_js_ended(replay_ ? 1 : 0, saved ? 1 : 0);
 }
 
-void PageFrontend::PageHide() {
+void PageFrontend::SaveBest() {
   if (!loop_) return;
   // Saved as the game saves it, without ending the session: the page may
-  // come back from the browser's cache. A watched game keeps no score.
+  // come back (a phone's tab shown again, the browser's cache), or be ended
+  // without another word. A watched game keeps no score.
   if (!loop_->session().keeps_score()) return;
   if (!loop_->closed())
     WriteScoreFile(InCurrentDirectory(ScoreFileName), loop_->session().game().s.HighScore);
@@ -275,6 +282,16 @@ void PageFrontend::Focus(bool focused) {
     loop_->ReleaseAll();
   }
   loop_->SetFocused(focused);
+  CarryOutChanges();
+}
+
+void PageFrontend::TakeEffectFile(int sound, std::span<const std::uint8_t> bytes) {
+  if (sound_) sound_->TakeEffectFile(sound, bytes);
+}
+
+void PageFrontend::UseTouch() {
+  if (!loop_) return;
+  loop_->UseTouch(true);
   CarryOutChanges();
 }
 
@@ -405,7 +422,10 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  if (page != nullptr) page->Focus(!event->hidden && pakumo_js_has_focus() != 0);
+  if (page == nullptr) return EM_FALSE;
+  // A phone may end a hidden tab with no other word: the best is kept now.
+  if (event->hidden) page->SaveBest();
+  page->Focus(!event->hidden && pakumo_js_has_focus() != 0);
   return EM_FALSE;
 }
 
@@ -429,8 +449,18 @@ EMSCRIPTEN_KEEPALIVE void pakumo_command(const char* name) {
 EMSCRIPTEN_KEEPALIVE void pakumo_pause() {
   if (pakumo::page != nullptr) pakumo::page->Pause();
 }
+EMSCRIPTEN_KEEPALIVE void pakumo_effect_file(int sound, const std::uint8_t* bytes, int length) {
+  if (pakumo::page != nullptr && length >= 0)
+    pakumo::page->TakeEffectFile(sound, {bytes, static_cast<std::size_t>(length)});
+}
 EMSCRIPTEN_KEEPALIVE void pakumo_pagehide() {
-  if (pakumo::page != nullptr) pakumo::page->PageHide();
+  if (pakumo::page != nullptr) pakumo::page->SaveBest();
+}
+// Another tab stored a best score (the storage event).
+EMSCRIPTEN_KEEPALIVE void pakumo_stored_best_changed() { pakumo::FollowStoredBest(); }
+// The player plays with the page's touch controls.
+EMSCRIPTEN_KEEPALIVE void pakumo_touch_screen() {
+  if (pakumo::page != nullptr) pakumo::page->UseTouch();
 }
 EMSCRIPTEN_KEEPALIVE const char* pakumo_key_names(int bit) {
   return pakumo::page != nullptr ? pakumo::page->KeyNames(bit).c_str() : "";

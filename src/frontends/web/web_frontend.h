@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,17 @@ class PageFrontend {
   void Key(const EmscriptenKeyboardEvent& event, bool down, bool& used);
   void Focus(bool focused);
   void Touch(InputStates held);
+  // An effect's file, fetched by the page.
+  void TakeEffectFile(int sound, std::span<const std::uint8_t> bytes);
   // A command from the page's own buttons (the touch pause, say).
   void Do(Command command);
   // The keys panel stops the game while it is open; P goes on after.
   void Pause();
-  void PageHide();
+  // Keeps the best score reached so far, without ending the game: the page
+  // is hidden, or left.
+  void SaveBest();
+  // The player plays with the page's touch controls.
+  void UseTouch();
   // The keys panel: the names of an input's keys; a new key for it; the
   // window's default keys for every input. Kept in the storage at once.
   const std::string& KeyNames(int bit);
@@ -60,6 +67,9 @@ class PageFrontend {
   // For the page's tests.
   const PlayerLoop* loop() const { return loop_ ? &*loop_ : nullptr; }
   bool fast() const { return fast_; }
+  void SetHighScoreForTests(int score) {
+    if (loop_) loop_->session().game().s.HighScore = score;
+  }
   // Allocations made during ticks so far: none, by the rules.
   std::uint64_t tick_allocations() const { return tick_allocations_; }
 
@@ -102,6 +112,7 @@ class PageFrontend {
   bool pad_seen_ = false;
   std::uint32_t pads_asked_ = 0;
   bool ended_ = false;
+  bool shown_paused_ = false;  // as the page was last told
   std::string key_names_;
   std::uint64_t tick_allocations_ = 0;
 };

@@ -9,7 +9,6 @@
 
 #include "engine/text_escape.h"
 #include "engine/wave_file.h"
-#include "game/assets/assets.h"
 #include "game/core/catalogue.h"
 
 // The effect's samples, channel after channel, copied out of the program's memory.
@@ -31,17 +30,16 @@ namespace pakumo {
 // The page is handed the samples, not the files: a browser's own decoder
 // is not the same in every engine (one reads an 8-bit sound of odd length
 // as nothing at all).
-WebSound::WebSound() {
-  for (int i = 0; i < SoundCount; ++i) {
-    const WaveSamples wave = ReadWaveSamples(SoundFile(i));
-    if (!wave.ok() || wave.frames == 0) {
-      std::fprintf(stderr, "pakumo: sound %d is damaged (%s); it stays silent\n", i,
-                   wave.ok() ? "no samples" : wave.error.c_str());
-      continue;
-    }
-    pakumo_js_effect(i, wave.samples.data(), wave.channels, static_cast<int>(wave.frames),
-                     wave.rate);
+void WebSound::TakeEffectFile(int sound, std::span<const std::uint8_t> bytes) {
+  if (sound < 0 || sound >= SoundCount) return;
+  const WaveSamples wave = ReadWaveSamples(bytes);
+  if (!wave.ok() || wave.frames == 0) {
+    std::fprintf(stderr, "pakumo: sound %d is damaged (%s); it stays silent\n", sound,
+                 wave.ok() ? "no samples" : wave.error.c_str());
+    return;
   }
+  pakumo_js_effect(sound, wave.samples.data(), wave.channels, static_cast<int>(wave.frames),
+                   wave.rate);
 }
 
 void WebSound::PlayEffect(int sound) { pakumo_js_play_sound(sound); }

@@ -1,7 +1,11 @@
 // The page's sound device: the effects, the tunes and the master volume go
 // to the page's Web Audio player (site/sound.js). The tunes are the two the
 // game has, rendered at build time; which one a file is, is told by its name.
+// The effects are the game's WAVE files, fetched by the page (sound-N.wav).
 #pragma once
+
+#include <cstdint>
+#include <span>
 
 #include "app/sound_device.h"
 
@@ -9,8 +13,10 @@ namespace pakumo {
 
 class WebSound : public SoundDevice {
  public:
-  // Hands the built-in sound effects to the page's player.
-  WebSound();
+  // The page fetches the effects' files when the player first acts (they
+  // are not built into the program, whose first frame needs none of them)
+  // and hands each over here: its samples go to the page's player.
+  void TakeEffectFile(int sound, std::span<const std::uint8_t> bytes);
 
   void PlayEffect(int sound) override;
   void HoldEffects(bool held) override;

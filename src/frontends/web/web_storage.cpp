@@ -60,16 +60,37 @@ void PrepareScoreFile() {
   WriteText(InCurrentDirectory(ScoreFileName), text);
 }
 
-bool SaveScoreFile() {
+// A score text's number; false when it holds none.
+static bool ScoreOf(const std::string& text, std::int32_t& value) {
+  return text.size() <= 64 && ParseScoreText(text, value) == 0;
+}
+
+// What data/ranking.pkm holds now; false when it holds no score.
+static bool FileScore(std::int32_t& value) {
   std::FILE* file = std::fopen(InCurrentDirectory(ScoreFileName).c_str(), "rb");
   if (file == nullptr) return false;
   char buffer[128];
-  const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);
+  const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
   std::fclose(file);
-  buffer[got] = '\0';
+  return ScoreOf(std::string(buffer, got), value);
+}
+
+bool SaveScoreFile() {
   std::int32_t value = 0;
-  return ParseScoreText(std::string(buffer, got), value) == 0 &&
-         pakumo_js_store(StoredScoreKey, buffer) != 0;
+  if (!FileScore(value)) return false;
+  std::string stored;
+  std::int32_t stored_value = 0;
+  if (Stored(StoredScoreKey, stored) && ScoreOf(stored, stored_value) && stored_value >= value)
+    return true;  // as high already: nothing to write
+  return pakumo_js_store(StoredScoreKey, (std::to_string(value) + "\r\n").c_str()) != 0;
+}
+
+void FollowStoredBest() {
+  std::string stored;
+  std::int32_t stored_value = 0, value = 0;
+  if (!Stored(StoredScoreKey, stored) || !ScoreOf(stored, stored_value)) return;
+  if (FileScore(value) && value >= stored_value) return;
+  WriteText(InCurrentDirectory(ScoreFileName), std::to_string(stored_value) + "\r\n");
 }
 
 SettingsRead StoredSettings::Read() {

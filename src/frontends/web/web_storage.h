@@ -16,9 +16,14 @@ inline constexpr const char* StoredSettingsKey = "pakumo.settings";
 // Writes data/ranking.pkm (in the page's memory) from the storage: the
 // stored text when it holds a score, else a score of 0.
 void PrepareScoreFile();
-// Copies data/ranking.pkm, as the session last wrote it, to the storage;
-// false when it could not (the storage refused it, or the file held no score).
+// Copies data/ranking.pkm, as the session last wrote it, to the storage,
+// never lowering what the storage holds now (another tab may have stored a
+// higher best since this one started); false when it could not (the storage
+// refused it, or the file held no score).
 bool SaveScoreFile();
+// Another tab stored a best score: when higher than data/ranking.pkm's, the
+// file takes it, so that this page's own saves keep it.
+void FollowStoredBest();
 
 // The settings in the browser's storage, in the settings file's text. A
 // stored value with anything wrong in it gives the defaults, and one line.

@@ -38,6 +38,11 @@ EMSCRIPTEN_KEEPALIVE int pakumo_test_high_score() {
 EMSCRIPTEN_KEEPALIVE int pakumo_test_standing_still() {
   return Loop() && Loop()->standing_still() ? 1 : 0;
 }
+// A best score reached in a live game, without playing one: what the page
+// must keep whatever ends it.
+EMSCRIPTEN_KEEPALIVE void pakumo_test_set_high_score(int score) {
+  if (pakumo::Page() != nullptr) pakumo::Page()->SetHighScoreForTests(score);
+}
 // Where the game's surface is in the program's memory: 0x00RRGGBB words.
 EMSCRIPTEN_KEEPALIVE int pakumo_test_surface() {
   return Loop() ? static_cast<int>(reinterpret_cast<std::uintptr_t>(Loop()->surface().pixels()))

@@ -1,57 +1,89 @@
 // The field: the game's picture (with any notice over it, as the program
-// composed it) on the canvas, scaled to the largest whole number of device
-// pixels per game pixel that fits beside the controls, and full screen.
-export function createDisplay({ canvas, stage, field, pads, bar, say }) {
+// composed it) as large as the screen holds while keeping its shape, beside
+// or above the touch controls, inside the screen's safe area, and full
+// screen. It stays sharp at any size: the picture is drawn a whole number of
+// times larger with each pixel kept square (the smallest whole size at
+// least as large as shown), and the browser brings that down to the exact
+// size smoothly, so edges stay crisp and no pixel comes out wider than
+// another ("sharp bilinear"). At a whole size it is exact.
+export function createDisplay({ canvas, stage, field, pads, say }) {
+  // The game's own picture, 1:1: what the tests read back.
+  const picture = document.createElement("canvas");
+  const pictureContext = picture.getContext("2d", { alpha: false, willReadFrequently: true });
   const screen = canvas.getContext("2d", { alpha: false });
-  let picture = null;
-  let pictureAt = 0;
+  let image = null;
+  let imageAt = 0;
+  let factor = 1; // the canvas holds the picture this many times larger
   let touchShown = false;
+  const listeners = [];
+
+  function draw() {
+    screen.imageSmoothingEnabled = false;
+    screen.drawImage(picture, 0, 0, canvas.width, canvas.height);
+  }
 
   const display = {
     // The picture's size, from the program.
     setup(width, height) {
-      canvas.width = width;
-      canvas.height = height;
+      picture.width = width;
+      picture.height = height;
       display.layout();
     },
     // The picture is read in place from the program's memory.
     present(memory, at) {
-      if (!picture || picture.data.buffer !== memory || pictureAt !== at) {
-        picture = new ImageData(new Uint8ClampedArray(memory, at, canvas.width * canvas.height * 4),
-          canvas.width, canvas.height);
-        pictureAt = at;
+      if (!image || image.data.buffer !== memory || imageAt !== at) {
+        image = new ImageData(new Uint8ClampedArray(memory, at, picture.width * picture.height * 4),
+          picture.width, picture.height);
+        imageAt = at;
       }
-      screen.putImageData(picture, 0, 0);
+      pictureContext.putImageData(image, 0, 0);
+      draw();
     },
-    // The canvas as shown, RGBA.
+    // The picture as the program made it, RGBA, whatever size it shows at.
     read() {
-      return screen.getImageData(0, 0, canvas.width, canvas.height).data;
+      return pictureContext.getImageData(0, 0, picture.width, picture.height).data;
     },
     showTouch() {
       if (touchShown) return;
       touchShown = true;
       display.layout();
+      for (const listener of listeners) listener();
+    },
+    onTouchShown(listener) {
+      listeners.push(listener);
     },
     get touchShown() {
       return touchShown;
     },
     layout() {
       const ratio = window.devicePixelRatio || 1;
-      let width = window.innerWidth;
-      let height = window.innerHeight - bar.getBoundingClientRect().height;
-      const portrait = height > width;
+      const portrait = stage.clientHeight > stage.clientWidth;
       stage.classList.toggle("portrait", touchShown && portrait);
       stage.classList.toggle("landscape", touchShown && !portrait);
       for (const p of pads) p.hidden = !touchShown;
+      // The room the stage leaves the field: the safe area less the bar,
+      // less the pads below it (portrait) or beside it (landscape).
+      let width = stage.clientWidth;
+      let height = stage.clientHeight;
       if (touchShown) {
-        if (portrait) height -= 160; // the two pads below the field
-        else width -= 2 * (2 * 64 + 10 + 12); // a pad either side
+        const padRect = pads[0].getBoundingClientRect();
+        if (portrait) height -= padRect.height + 16;
+        else width -= 2 * (padRect.width + 12);
       }
-      const w = canvas.width, h = canvas.height;
-      const scale = Math.max(1, Math.floor(Math.min((width * ratio) / w, (height * ratio) / h)));
-      canvas.style.width = (w * scale) / ratio + "px";
-      canvas.style.height = (h * scale) / ratio + "px";
-      field.style.width = canvas.style.width;
+      const w = picture.width || 400, h = picture.height || 440;
+      const scale = Math.max(0.25, Math.min(width / w, height / h));
+      // CSS pixels, on whole device pixels.
+      const cssWidth = Math.floor(w * scale * ratio) / ratio;
+      const cssHeight = Math.floor(h * scale * ratio) / ratio;
+      factor = Math.max(1, Math.ceil((cssWidth * ratio) / w - 1e-6));
+      if (canvas.width !== w * factor || canvas.height !== h * factor) {
+        canvas.width = w * factor;
+        canvas.height = h * factor;
+      }
+      canvas.style.width = cssWidth + "px";
+      canvas.style.height = cssHeight + "px";
+      field.style.width = cssWidth + "px";
+      if (picture.width) draw();
     },
     toggleFullScreen() {
       if (document.fullscreenElement) document.exitFullscreen();

@@ -54,7 +54,7 @@ function startSound() {
 function showSoundState() {
   if (ended || failed) return;
   if (fast) say("replaying as fast as the page can, without sound");
-  else if (!sound.running) say("click or press a key for sound");
+  else if (!sound.running) say(display.touchShown ? "tap for sound" : "click or press a key for sound");
   else if (params.has("replay")) say("replaying " + params.get("replay"));
   else say(display.touchShown ? "" : "arrows walk and jump, Z eats, X dashes, P pauses, M sound, Esc quits");
 }
@@ -68,9 +68,10 @@ const page = {
     if (name === "replayText") return page.replayText;
     return params.get(name);
   },
-  setup(width, height, inputs) {
+  setup(width, height, inputs, sounds) {
     display.setup(width, height);
     touch.setInputs(inputs);
+    sound.setEffectCount(sounds);
   },
   setTitle(title) {
     if (!ended) document.title = title;
@@ -86,13 +87,19 @@ const page = {
     if (!page.firstFrameAt) {
       page.firstFrameAt = performance.now();
       performance.mark("pakumo-first-frame");
+      keepForOffline();
     }
     page.onPresent(tick, capture);
+  },
+  // On a touch screen, buttons to go on or quit stand beside the pause notice.
+  paused(isPaused) {
+    pausedControls.hidden = !(isPaused && display.touchShown);
   },
   onPresent() {},
   toggleFullScreen: () => display.toggleFullScreen(),
   digest() {},
   started(isFast) {
+    if (display.touchShown) touchScreen();
     showSoundState();
     if (isFast) {
       // As fast as the page can: a message to itself between batches.
@@ -136,6 +143,21 @@ const page = {
 };
 window.pakumoPage = page;
 
+// Once the first frame shows, the site is kept for playing offline (sw.js):
+// not on the first frame's way.
+function keepForOffline() {
+  if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register("sw.js").catch((e) =>
+    console.log("pakumo: the page can't be kept for playing offline (" + e.message + ")"));
+}
+
+// The player plays by touch: the program's notices speak of tapping.
+function touchScreen() {
+  if (window.Module && Module.calledRun) Module._pakumo_touch_screen();
+  showSoundState();
+}
+display.onTouchShown(touchScreen);
+
 // ---- the page's own keys and buttons ------------------------------------------
 window.addEventListener("keydown", (event) => {
   startSound();
@@ -147,6 +169,11 @@ for (const type of ["keydown", "keyup", "focus", "touchstart", "touchend"])
   window.addEventListener(type, () => page.wake(), false);
 document.addEventListener("visibilitychange", () => page.wake());
 document.getElementById("fullscreen").addEventListener("click", () => display.toggleFullScreen());
+const pausedControls = document.getElementById("paused-controls");
+for (const button of pausedControls.querySelectorAll("button"))
+  button.addEventListener("click", () => {
+    if (window.Module && Module.calledRun) Module.ccall("pakumo_command", null, ["string"], [button.dataset.command]);
+  });
 document.getElementById("again").addEventListener("click", () => location.reload());
 window.addEventListener("pagehide", () => {
   if (window.Module && Module._pakumo_pagehide) Module._pakumo_pagehide();

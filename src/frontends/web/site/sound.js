@@ -5,6 +5,7 @@
 // the first key, click or touch starts it. The game itself does not wait.
 export function createSound({ onState }) {
   const tuneFiles = ["pakumo_title.mp3", "pakumo_game.mp3"];
+  let effectCount = 0; // the program says how many effects it has
   let context = null;
   let input = null; // everything is mixed into this
   let finisher = null;
@@ -12,7 +13,6 @@ export function createSound({ onState }) {
   let held = false;
   let stopped = false;
   const effects = []; // buffers, made from the samples the program hands over
-  const effectSamples = [];
   const tunes = [null, null];
   // The tune the game plays now: which, from where, since when.
   const tune = { playing: false, which: 0, fromMs: 0, sinceMs: 0, source: null, gain: null };
@@ -34,6 +34,23 @@ export function createSound({ onState }) {
       effects[i] = buffer;
     } catch (e) {
       console.log("pakumo: sound " + i + " can't be played here (" + e.message + "); it stays silent");
+    }
+  }
+
+  // The program reads the effect's file (its own WAVE reader, the same in
+  // every engine) and hands back its samples (effect, below).
+  async function loadEffect(i) {
+    const file = "sound-" + i + ".wav";
+    try {
+      const response = await fetch(file);
+      if (!response.ok) throw new Error(response.status + " " + response.statusText);
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      const at = Module._malloc(bytes.length);
+      Module.HEAPU8.set(bytes, at);
+      Module._pakumo_effect_file(i, at, bytes.length);
+      Module._free(at);
+    } catch (e) {
+      console.log("pakumo: sound " + file + " can't be fetched (" + e.message + "); it stays silent");
     }
   }
 
@@ -114,7 +131,7 @@ export function createSound({ onState }) {
       }
       applyGain();
       follow();
-      effectSamples.forEach((effect, i) => makeEffect(i, effect));
+      for (let i = 0; i < effectCount; i++) loadEffect(i);
       tuneFiles.forEach((file, i) => loadTune(i, file));
       context.addEventListener("statechange", () => {
         if (running() && tune.playing && !tune.source) startTuneSource();
@@ -128,10 +145,12 @@ export function createSound({ onState }) {
       follow();
     },
 
+    setEffectCount(count) {
+      effectCount = count;
+    },
     // What the program calls (web_sound.cpp).
     effect(i, samples, channels, frames, rate) {
-      effectSamples[i] = { samples, channels, frames, rate };
-      if (context) makeEffect(i, effectSamples[i]);
+      if (context) makeEffect(i, { samples, channels, frames, rate });
     },
     playEffect(i) {
       if (!context || !effects[i]) return;

@@ -3,6 +3,13 @@
 // Storage that can't be read or written (a private window, a full disk, a
 // browser set to keep nothing) is one line on the console, and the game
 // plays on.
+// Another tab's best score reaches this one's program, which keeps the
+// higher of the two when it saves (web_storage.cpp).
+window.addEventListener("storage", (event) => {
+  if (event.key === "pakumo.ranking" && window.Module && Module._pakumo_stored_best_changed)
+    Module._pakumo_stored_best_changed();
+});
+
 export const storage = {
   read(key) {
     try {

@@ -8,6 +8,8 @@ export function installTestHooks(page, display, sound) {
     page.digests[tick] = hex;
   };
   page.frame = (tick) => frames.get(tick) || null;
+  // The game's picture as the program made it, RGBA, whatever size it shows at.
+  page.pictureData = () => display.read();
   page.soundState = () => sound.state();
   page.onPresent = (tick, capture) => {
     if (!page.firstFrameAt) page.firstFrameAt = performance.now();
