@@ -133,7 +133,12 @@ PageFrontend::PageFrontend()
     }
   }
   const Clock& clock = fast_ ? static_cast<const Clock&>(fast_clock_) : browser_clock_;
-  loop_.emplace(window_, clock, LoadPictureList(), current_, tracing_ ? &log_ : nullptr);
+  // The first tick draws nothing: the pictures are decoded after its frame
+  // shows, before the second (as the window decodes them while its first
+  // frame shows). A fast replay has them from the start.
+  loop_.emplace(window_, clock, fast_ ? LoadPictureList() : ImageList{}, current_,
+                tracing_ ? &log_ : nullptr);
+  pictures_loaded_ = fast_;
   if (replaying) loop_->Replay(&*replay_);
   loop_->Start();
   if (!fast_) {
@@ -156,6 +161,10 @@ void PageFrontend::TraceTick(long tick, std::uint8_t input) {
 std::uint32_t PageFrontend::Frame() {
   if (!loop_ || ended_) return 1000;
   ReadPads();
+  if (!pictures_loaded_ && loop_->ticks() >= 1) {
+    loop_->session().game().pictures = LoadPictureList();
+    pictures_loaded_ = true;
+  }
   if (Advance()) {
     if (tracing_) TraceTick(loop_->ticks(), replay_input_ ? replay_input_->Next() : 0);
     Present();

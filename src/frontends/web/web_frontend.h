@@ -112,6 +112,7 @@ class PageFrontend {
   bool pad_seen_ = false;
   std::uint32_t pads_asked_ = 0;
   bool ended_ = false;
+  bool pictures_loaded_ = false;
   bool shown_paused_ = false;  // as the page was last told
   std::string key_names_;
   std::uint64_t tick_allocations_ = 0;

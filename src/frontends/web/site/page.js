@@ -180,6 +180,27 @@ window.addEventListener("pagehide", () => {
 });
 
 // ---- start -------------------------------------------------------------------
+// The program is loaded (and compiled as it streams in) at once; its main
+// waits until the page is ready for it (the test hooks, a replay's text).
+function loadProgram(ready) {
+  window.Module = {
+    print: (text) => console.log(text),
+    printErr: (text) => console.log(text),
+    onAbort: (what) => say("The game stopped: " + what),
+    preRun: [() => {
+      Module.addRunDependency("page");
+      ready.then((go) => {
+        if (go) Module.removeRunDependency("page");
+      });
+    }],
+  };
+  const script = document.createElement("script");
+  script.src = "pakumo.js";
+  script.onerror = () => say("pakumo.js can't be loaded");
+  document.body.append(script);
+}
+
+// What the page readies before the program's main: true when it may run.
 async function start() {
   display.layout();
   if (testing) (await import("./test_hooks.js")).installTestHooks(page, display, sound);
@@ -191,18 +212,10 @@ async function start() {
       page.replayText = await response.text();
     } catch (e) {
       page.showError("the replay " + replay + " can't be read (" + e.message + ")");
-      return;
+      return false;
     }
   }
-  window.Module = {
-    print: (text) => console.log(text),
-    printErr: (text) => console.log(text),
-    onAbort: (what) => say("The game stopped: " + what),
-  };
-  const script = document.createElement("script");
-  script.src = "pakumo.js";
-  script.onerror = () => say("pakumo.js can't be loaded");
-  document.body.append(script);
   canvas.focus();
+  return true;
 }
-start();
+loadProgram(start());
