@@ -12,8 +12,10 @@
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "engine/files.h"
+#include "engine/stop_signals.h"
 #include "engine/text_escape.h"
 #include "frontends/headless/headless_run.h"
+#include "frontends/sdl/error_box.h"
 #include "frontends/sdl/sdl_run.h"
 
 namespace pakumo {
@@ -61,6 +63,9 @@ bool EnterGameFolder(Options& o) {
 
 int main(int argc, char** argv) {
   using namespace pakumo;
+  // Nothing the game writes may end it, wherever its messages go.
+  KeepMessagesHarmless();
+  if (StartedAsErrorBox(argc, argv)) return RunAsErrorBox(argc, argv);
   const OptionsResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.ok()) {
     std::cerr << "pakumo: " << parsed.error << '\n';
