@@ -47,10 +47,27 @@ int RunInWindow(const Options& o) {
 }
 
 // Goes into the game's own folder, when one is given, once the file names
-// the player typed are taken where the command was run.
+// the player typed are taken where the command was run. A folder that can't
+// be named any more can't say where those names lead: the game says so
+// rather than look for them in its own folder.
 bool EnterGameFolder(Options& o) {
   if (o.data_dir.empty()) return true;
-  ResolvePaths(o, CurrentDirectory());
+  int error = 0;
+  const std::string here = CurrentDirectory(error);
+  if (error != 0) {
+    for (const std::string* typed : {&o.replay, &o.record, &o.trace, &o.frames}) {
+      if (typed->empty() || typed->front() == '/') continue;
+      const std::string why =
+          error == ENOENT ? "the folder the game was started in is gone"
+          : error == ERANGE || error == ENAMETOOLONG
+              ? "the path of the folder the game was started in is too long"
+              : std::string("the folder the game was started in can't be named (") +
+                    std::strerror(error) + ")";
+      std::cerr << "pakumo: " << why << "; name " << PrintablePath(*typed) << " by its full path\n";
+      return false;
+    }
+  }
+  ResolvePaths(o, here);
   if (::chdir(o.data_dir.c_str()) == 0) return true;
   const int err = errno;
   std::cerr << "pakumo: can't go into the game's folder " << PrintablePath(o.data_dir) << " ("
