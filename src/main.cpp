@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -24,8 +25,10 @@ namespace {
 int RunInWindow(const Options& o) {
   const std::string settings_path = SettingsPath();
   if (settings_path.empty()) {
-    std::cerr << "pakumo: neither XDG_CONFIG_HOME nor HOME is set; the settings will be "
-                 "neither read nor saved\n";
+    const char* home = std::getenv("HOME");
+    std::cerr << "pakumo: neither XDG_CONFIG_HOME nor HOME is "
+              << (home != nullptr && *home != '\0' ? "an absolute path" : "set")
+              << "; the settings will be neither read nor saved\n";
   }
   SettingsFile file(settings_path);
   SettingsStore store(file);

@@ -463,18 +463,24 @@ TEST(NoDisplay, OneLineAndAFailingExit) {
 }
 
 // Without HOME and XDG_CONFIG_HOME there is no place for the settings: one
-// line says so, before anything else.
+// line says so, before anything else. A HOME that is not an absolute path
+// is none either: it would name another folder from every folder the game
+// runs in.
 TEST(NoHome, OneLineSaysTheSettingsAreNeitherReadNorSaved) {
-  const RunResult r = Shell(
-      "env -u HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY -u "
-      "SDL_VIDEODRIVER " +
-      Quote(PAKUMO_BINARY) + " --window");
-  EXPECT_EQ(r.out.rfind("pakumo: neither XDG_CONFIG_HOME nor HOME is set; the settings will be "
-                        "neither read nor saved\npakumo: no display",
-                        0),
-            0u)
-      << r.out;
+  struct Case {
+    const char* home;
+    const char* why;
+  };
+  for (const Case& c : {Case{"-u HOME", "set"}, Case{"HOME=--x", "an absolute path"}}) {
+    const RunResult r =
+        Shell("env -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+              std::string(c.home) + " " + Quote(PAKUMO_BINARY) + " --window");
+    EXPECT_EQ(r.out.rfind("pakumo: neither XDG_CONFIG_HOME nor HOME is " + std::string(c.why) +
+                              "; the settings will be neither read nor saved\npakumo: no display",
+                          0),
+              0u)
+        << r.out;
+  }
 }
-
 }  // namespace
 }  // namespace pakumo::window_test
