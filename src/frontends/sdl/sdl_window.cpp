@@ -140,7 +140,6 @@ bool SdlWindow::Open() {
   window_ =
       SDL_CreateWindow(title_.c_str(), x, y, SurfaceWidth * scale_, SurfaceHeight * scale_, flags);
   if (window_ == nullptr) return false;
-  hidden_ = false;
   if (!software)
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -253,7 +252,6 @@ void SdlWindow::HideCursor() {
 }
 
 void SdlWindow::HideWindow() {
-  hidden_ = true;
   if (window_ != nullptr) SDL_HideWindow(window_);
 }
 

@@ -103,7 +103,6 @@ class SdlWindow : public Window {
   bool placed_ = false;
   SDL_Point position_{0, 0};  // where the window was last put, once placed
   bool cursor_hidden_ = false;
-  bool hidden_ = true;
   std::string capture_path_;
   bool capture_ok_ = true;
 };
