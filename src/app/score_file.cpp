@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/atomic_file.h"
+#include "app/bad_score_copy.h"
 #include "engine/files.h"
 #include "engine/text_escape.h"
 
@@ -63,6 +64,27 @@ FileResult RewriteInPlace(const std::string& path, const char* line, std::size_t
   if (::close(fd) != 0 && result.error == 0) result = FileResultFromErrno(errno, path);
   return result;
 }
+
+// How often a save starts over when the file changed under it before it
+// gives up; each round takes a few milliseconds, a hand far longer.
+constexpr int MaxSaveRounds = 8;
+
+// What stands at the score file's place, read whole as far as a copy of it
+// would take.
+FileBytes LookAt(const std::string& target) { return ReadBoundedFile(target, MaxBadScoreCopy); }
+
+// Whether the bytes of a whole file read as a score, as ReadScoreFile reads them.
+bool HoldsScore(std::string_view bytes, std::int32_t& value) {
+  return bytes.size() <= MaxScoreFileBytes && ParseScoreText(bytes, value) == 0;
+}
+
+// A file that can't be read can't be copied either, and so is left alone.
+FileResult NotSavedOver(FileResult failed) {
+  failed.reason += ", so no copy of it can be kept and it is not saved over";
+  return failed;
+}
+
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 }  // namespace
 
@@ -158,45 +180,91 @@ ScoreRead ReadScoreFile(const std::string& path) {
   return result;
 }
 
-FileResult WriteScoreFile(const std::string& path, std::int32_t value) {
+ScoreSave WriteScoreFile(const std::string& path, std::int32_t value) {
+  ScoreSave save;
+  auto fail = [&](const FileResult& failed) {
+    save.error = failed.error;
+    save.reason = failed.reason;
+    return save;
+  };
   // A score file that is a link (to another disk, say) stays one: the file
   // it leads to is replaced.
   const std::string target = LinkTarget(path);
   const std::string folder = FolderOf(target);
-  if (!FolderExists(folder)) return NoFolder(folder);
+  if (!FolderExists(folder)) return fail(NoFolder(folder));
 
   // Two games quitting at once take turns, and each keeps the higher of its
   // own best and what the other saved since this one started.
   const FolderLock lock(folder, LockWaitMs);
-  const ScoreRead saved = ReadScoreFile(target);
-  if (saved.error == 0 && saved.value > value) value = saved.value;
+  for (int round = 0; round < MaxSaveRounds; ++round) {
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return fail(NotSavedOver(FileResultFromErrno(errno, path)));
+    mode_t mode = 0644 & ~CurrentUmask();
+    if (exists) {
+      if (S_ISDIR(old.st_mode)) return fail({file_error::AccessDenied, std::strerror(EISDIR)});
+      // A pipe or a device is never replaced, nor written to.
+      if (!S_ISREG(old.st_mode))
+        return fail({file_error::AccessDenied, ReadErrorText(NotARegularFile, 0)});
+      // A read-only file stays read-only, even for a user who could override it.
+      if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return fail({file_error::AccessDenied, "the file is read-only"});
+      if (::access(target.c_str(), W_OK) != 0) return fail(FileResultFromErrno(errno, path));
+      mode = old.st_mode & 07777;
+    }
 
-  struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  mode_t mode = 0644 & ~CurrentUmask();
-  if (exists) {
-    if (S_ISDIR(old.st_mode)) return {file_error::AccessDenied, std::strerror(EISDIR)};
-    // A pipe or a device is never replaced, nor written to.
-    if (!S_ISREG(old.st_mode)) return {file_error::AccessDenied, ReadErrorText(NotARegularFile, 0)};
-    // A read-only file stays read-only, even for a user who could override it.
-    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-      return {file_error::AccessDenied, "the file is read-only"};
-    if (::access(target.c_str(), W_OK) != 0) return FileResultFromErrno(errno, path);
-    mode = old.st_mode & 07777;
+    // What the file holds now decides, not what it held at start-up: it may
+    // have been saved by another game, or edited by hand, meanwhile.
+    const FileBytes found = LookAt(target);
+    if (!found.ok() && found.error != ENOENT) {
+      return fail(NotSavedOver(found.error > 0
+                                   ? FileResultFromErrno(found.error, path)
+                                   : FileResult{file_error::AccessDenied, found.reason}));
+    }
+    std::int32_t best = value;
+    if (found.ok()) {
+      std::int32_t held = 0;
+      if (HoldsScore(found.bytes, held)) {
+        if (held > best) best = held;
+      } else {
+        const int copy_error = KeepBadScoreFile(path, found.bytes);
+        if (copy_error != 0) {
+          return fail({FileResultFromErrno(copy_error, BadScoreCopyPath(path)).error,
+                       "it holds no score, and " + BaseName(BadScoreCopyPath(path)) +
+                           " can't be written (" + std::strerror(copy_error) +
+                           "), so it is not saved over"});
+        }
+        save.kept_as = BadScoreCopyPath(path);
+      }
+    }
+
+    char line[16];
+    const int length = std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(best));
+    // The last look, just before the file is replaced: anything that landed
+    // since the look above (a save of another game that gave up waiting for
+    // the lock, or a hand) is looked at again from the start.
+    const auto unchanged = [&] {
+      const FileBytes now = LookAt(target);
+      return now.error == found.error && now.bytes == found.bytes;
+    };
+    const ReplaceResult replaced = ReplaceFile(
+        target, std::string_view(line, static_cast<std::size_t>(length)), mode, unchanged);
+    if (replaced.withdrawn) continue;
+    if (replaced.error == 0) return save;
+    // The temporary file was cleared away under this save (another game's
+    // save took it for a killed one): the save is made again.
+    if (replaced.temporary_made && replaced.error == ENOENT) continue;
+    // A folder that takes no new files can still hold a score file the user
+    // may write: save into that file rather than lose the score.
+    if (!replaced.temporary_made && exists &&
+        (replaced.error == EACCES || replaced.error == EPERM)) {
+      if (!unchanged()) continue;
+      return fail(RewriteInPlace(target, line, static_cast<std::size_t>(length)));
+    }
+    return fail(FileResultFromErrno(replaced.error, target));
   }
-
-  char line[16];
-  const int length = std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(value));
-
-  const ReplaceResult replaced =
-      ReplaceFile(target, std::string_view(line, static_cast<std::size_t>(length)), mode);
-  if (replaced.error == 0) return {};
-  // A folder that takes no new files can still hold a score file the user
-  // may write: save into that file rather than lose the score.
-  if (!replaced.temporary_made && exists && S_ISREG(old.st_mode) &&
-      (replaced.error == EACCES || replaced.error == EPERM))
-    return RewriteInPlace(target, line, static_cast<std::size_t>(length));
-  return FileResultFromErrno(replaced.error, target);
+  return fail({file_error::AccessDenied,
+               "it changed under every try to save over it, so it is not saved over"});
 }
 
 }  // namespace pakumo

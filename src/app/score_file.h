@@ -28,19 +28,35 @@ int ParseScoreText(std::string_view bytes, std::int32_t& value);
 // AccessDenied and says so; nothing of it is read, and nothing waits on it.
 ScoreRead ReadScoreFile(const std::string& path);
 
+// What a save came to: 0 or the error box's code and reason, and the copy
+// kept of what the file held instead of a score, if one was needed.
+struct ScoreSave : FileResult {
+  std::string kept_as;  // the copy's path; empty when none was made
+};
+
 // Replaces the file with one line holding the higher of `value` and the
 // number the file holds now, read under a lock on its folder: two games
-// quitting at once never lower the best score. A file that is a link stays
-// one: the file it leads to is replaced. A new file gets mode 0644 less the
-// umask; a replaced one keeps its mode. A pipe or a device is refused. A write that fails half-way
-// leaves the old file as it was: the new contents go to a temporary file in
-// the same folder that is renamed over the old one. A read-only file or a
-// folder of that name is refused with AccessDenied, as is a missing folder
-// with PathNotFound; the folder is never created. When the folder takes no
-// new files but the file itself may be written, the file is rewritten in
-// place: the new line first, then the file is cut to its length. Temporary
-// files more than a minute old, left by a save that was killed, are removed.
-FileResult WriteScoreFile(const std::string& path, std::int32_t value);
+// quitting at once never lower the best score. Whatever the lock did (a
+// save that waited past its time goes on unlocked, and a folder that can't
+// be read can't be locked), the file is read again just before it is
+// replaced, and a save that finds it changed starts over: a higher score
+// that landed meanwhile is never replaced.
+//
+// Whatever the file holds that can't be read as a score (no number, more
+// than 4 KiB) is first kept as a copy beside it (bad_score_copy.h); a file
+// that can't even be copied (unreadable, a link loop, larger than the copy
+// takes) is not saved over, and the reason says so.
+//
+// A file that is a link stays one: the file it leads to is replaced. A new
+// file gets mode 0644 less the umask; a replaced one keeps its mode. A pipe
+// or a device is refused. A write that fails half-way leaves the old file
+// as it was: the new contents go to a temporary file in the same folder
+// that is renamed over the old one. A read-only file or a folder of that
+// name is refused with AccessDenied, as is a missing folder with
+// PathNotFound; the folder is never created. When the folder takes no new
+// files but the file itself may be written, the file is rewritten in place:
+// the new line first, then the file is cut to its length.
+ScoreSave WriteScoreFile(const std::string& path, std::int32_t value);
 
 constexpr std::string_view ScoreFileName = "data/ranking.pkm";
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/bad_score_copy.h"
 #include "app/file_errors.h"
 #include "app/score_file.h"
 #include "engine/files.h"
+#include "engine/text_escape.h"
 #include "game/audio/audio.h"
 #include "game/stage/frame_rate_text.h"
 #include "game/tick.h"
@@ -31,7 +31,6 @@ void Session::Start() {
   const std::string score_path = InCurrentDirectory(ScoreFileName);
   const ScoreRead read = ReadScoreFile(score_path);
   s.HighScore = read.value;
-  score_unreadable_ = read.error == file_error::NotANumber;
   if (read.error != 0) {
     // Start-up ends here: the title stays the platform's and the cursor shows.
     port_.ShowError(FileErrorMessage(read.error, score_path, read.reason));
@@ -58,14 +57,13 @@ void Session::Close() {
   }
   if (!keeps_score_) return;
   const std::string score_path = InCurrentDirectory(ScoreFileName);
-  if (score_unreadable_) {
-    // What the file held may be worth mending by hand: it is kept first.
-    const BadScoreCopy copy = KeepBadScoreFile(score_path);
-    std::fprintf(stderr, "%s\n", copy.line.c_str());
-    if (!copy.kept) return;
-    score_unreadable_ = false;
-  }
-  const FileResult written = WriteScoreFile(score_path, game_.s.HighScore);
+  // What the file held instead of a score may be worth mending by hand: the
+  // save keeps it first, or leaves the file alone when it can't.
+  const ScoreSave written = WriteScoreFile(score_path, game_.s.HighScore);
+  if (!written.kept_as.empty())
+    std::fprintf(stderr,
+                 "pakumo: the unreadable score file is kept as %s before the best score is saved\n",
+                 PrintablePath(written.kept_as).c_str());
   if (written.error != 0)
     port_.ShowError(FileErrorMessage(written.error, score_path, written.reason));
 }

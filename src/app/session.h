@@ -57,8 +57,6 @@ class Session {
   TunePlayer tunes_;
   bool closed_ = false;
   bool keeps_score_ = true;
-  // The score file held no number: a copy is kept before it is saved over.
-  bool score_unreadable_ = false;
 };
 
 }  // namespace pakumo

@@ -397,9 +397,11 @@ std::string SettingsPath() {
   if (config != nullptr && config[0] == '/') {
     folder = config;
   } else {
-    // Relative or empty counts as unset, as the XDG base directories say.
+    // Relative or empty counts as unset, as the XDG base directories say;
+    // so for HOME, which would name another folder from every folder the
+    // game runs in.
     const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') return {};
+    if (home == nullptr || home[0] != '/') return {};
     folder = home;
     if (folder.back() != '/') folder += '/';
     folder += ".config";

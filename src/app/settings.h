@@ -88,7 +88,7 @@ bool WriteSettingsFile(const std::string& path, const Settings& settings);
 
 // $XDG_CONFIG_HOME/pakumo/pakumo.conf, or ~/.config/pakumo/pakumo.conf when
 // XDG_CONFIG_HOME is unset, empty or not an absolute path; empty when there
-// is no home either.
+// is no home either (HOME unset, empty or not an absolute path).
 std::string SettingsPath();
 
 }  // namespace pakumo

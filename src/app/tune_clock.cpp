@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/files.h"
 #include "engine/midi_file.h"
@@ -19,14 +22,35 @@ void TellOnce(bool& told, const std::string& line) {
   std::fprintf(stderr, "pakumo: %s\n", line.c_str());
 }
 
+// Where the tunes lie when the game's folder lacks one: the folder
+// PAKUMO_TUNE_DIR names (the launcher names the installed tunes, for a
+// player's folder it can't link them into); empty when none is named.
+std::string InstalledTune(const char* path) {
+  const char* folder = std::getenv("PAKUMO_TUNE_DIR");
+  if (folder == nullptr || folder[0] != '/') return {};
+  const std::string_view name(path);
+  return std::string(folder) + "/" + std::string(name.substr(name.find_last_of('/') + 1));
+}
+
 }  // namespace
 
 bool TuneClock::Open(const char* path) {
   if (state_ != State::Closed) Close();
   if (device_ == nullptr) return true;  // silent: nothing to read or play
   if (!device_->PlaysTunes()) return false;
-  const std::string shown = PrintablePath(path);
-  const FileBytes file = ReadBoundedFile(path, MaxTuneBytes);
+  std::string read_from = path;
+  FileBytes file = ReadBoundedFile(read_from, MaxTuneBytes);
+  if (file.error == ENOENT) {
+    const std::string installed = InstalledTune(path);
+    if (!installed.empty()) {
+      FileBytes there = ReadBoundedFile(installed, MaxTuneBytes);
+      if (there.error != ENOENT) {
+        read_from = installed;
+        file = std::move(there);
+      }
+    }
+  }
+  const std::string shown = PrintablePath(read_from);
   if (file.error == ENOENT) {
     TellOnce(told_missing_, "tune " + shown + " not found; playing without music");
     return false;
@@ -45,7 +69,7 @@ bool TuneClock::Open(const char* path) {
                             ")");
     return false;
   }
-  if (!device_->LoadTune(path, bytes, info)) return false;
+  if (!device_->LoadTune(read_from, bytes, info)) return false;
   length_ms_ = info.length_ms;
   state_ = State::Opened;
   want_notice_ = false;

@@ -34,8 +34,17 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string CurrentDirectory() {
+  int error = 0;
+  const std::string path = CurrentDirectory(error);
+  return error == 0 ? path : ".";
+}
+
+std::string CurrentDirectory(int& error) {
   char buffer[PATH_MAX];
-  return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+  error = 0;
+  if (::getcwd(buffer, sizeof buffer) != nullptr) return buffer;
+  error = errno;
+  return {};
 }
 
 std::string InCurrentDirectory(std::string_view relative) {

@@ -30,6 +30,11 @@ std::string FolderOf(const std::string& path);
 // The current directory, asked for anew; "." when the system can't tell.
 std::string CurrentDirectory();
 
+// The same, or empty with `error` set when the system can't tell: ENOENT
+// when the folder was removed, ERANGE or ENAMETOOLONG when its path is
+// longer than PATH_MAX.
+std::string CurrentDirectory(int& error);
+
 // The current directory followed by the relative name, asked for anew.
 std::string InCurrentDirectory(std::string_view relative);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_errors.h"
 #include "engine/call_log.h"
 #include "engine/frame_timer.h"
 #include "engine/image_list.h"
@@ -21,6 +22,7 @@
 #include "game/core/game_state.h"
 #include "support/recording_port.h"
 #include "support/scratch.h"
+#include "support/unprivileged.h"
 
 namespace pakumo {
 namespace {
@@ -103,17 +105,22 @@ TEST_F(SessionTest, NotANumberEndsStartUpWithBestScoreZero) {
   EXPECT_EQ(session.game().s.HighScore, 0);
 }
 
-// A score file that held no number is copied beside it before the first
-// save goes over it: at most one copy, as that file was, and one line says
-// so. A copy that can't be made leaves the file as it was.
+// Whatever the score file holds that the save can't read as a score is
+// copied beside it before the save goes over it: at most one copy, as that
+// file was when saved over, and one line says so. What stands there at the
+// close decides, whatever start-up found: a file edited by hand while the
+// game ran is kept too. A copy that can't be made leaves the file as it was,
+// and the error box says so.
 struct BadCopyCase {
   const char* name;
-  const char* score;  // the score file at start
-  const char* copy;   // ranking.pkm.bad before; nullptr: none, "/": a folder
-  bool watched;       // the session keeps no score
-  const char* saved;  // the score file after close
-  const char* kept;   // ranking.pkm.bad after; nullptr: none
-  const char* line;   // the start of what standard error got; "" for nothing
+  std::string score;     // the score file at start
+  const char* copy;      // ranking.pkm.bad before; nullptr: none, "/": a folder
+  bool watched;          // the session keeps no score
+  const char* at_close;  // written over the score file just before the close; nullptr: nothing
+  std::string saved;     // the score file after close
+  const char* kept;      // ranking.pkm.bad after; nullptr: none; "=": what stood there at close
+  const char* line;      // the start of what standard error got; "" for nothing
+  const char* box;       // the error box's reason at close; "" for none
 };
 
 void PrintTo(const BadCopyCase& c, std::ostream* os) { *os << c.name; }
@@ -132,6 +139,9 @@ TEST_P(BadScoreCopyTest, KeepsWhatTheFileHeldBeforeSavingOverIt) {
   session.set_keeps_score(!c.watched);
   session.Start();
   session.game().s.HighScore = 300;
+  if (c.at_close != nullptr) Write("data/ranking.pkm", c.at_close);
+  const std::string at_close = ReadAll("data/ranking.pkm");
+  port_.calls.clear();
   ::testing::internal::CaptureStderr();
   session.Escape();
   const std::string err = ::testing::internal::GetCapturedStderr();
@@ -139,11 +149,16 @@ TEST_P(BadScoreCopyTest, KeepsWhatTheFileHeldBeforeSavingOverIt) {
   if (c.kept == nullptr) {
     EXPECT_FALSE(fs::is_regular_file("data/ranking.pkm.bad"));
   } else {
-    EXPECT_EQ(ReadAll("data/ranking.pkm.bad"), c.kept);
+    EXPECT_EQ(ReadAll("data/ranking.pkm.bad"), std::string(c.kept) == "=" ? at_close : c.kept);
   }
   EXPECT_EQ(err.rfind(c.line, 0), 0u) << err;
   EXPECT_EQ(err.empty() ? 0 : std::count(err.begin(), err.end(), '\n'), *c.line == '\0' ? 0 : 1)
       << err;
+  Lines calls{"hide window"};
+  if (*c.box != '\0')
+    calls.push_back("error File access denied (I/O error 5): " + Here("data/ranking.pkm") + " (" +
+                    c.box + ")");
+  EXPECT_EQ(port_.calls, calls);
   std::vector<std::string> left;  // nothing else is left in the folder
   for (const auto& entry : fs::directory_iterator("data"))
     left.push_back(entry.path().filename().string());
@@ -154,24 +169,139 @@ TEST_P(BadScoreCopyTest, KeepsWhatTheFileHeldBeforeSavingOverIt) {
 
 constexpr const char* KeptLine = "pakumo: the unreadable score file is kept as ";
 
+// A file over the 4 KiB a score file may take, though it starts with a
+// higher score: read, it would be refused.
+const std::string TooLarge = "999999999\r\n" + std::string(5000, ' ');
+
+// A mebibyte of every byte value in turn.
+std::string Binary() {
+  std::string bytes(1 << 20, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, BadScoreCopyTest,
     ::testing::Values(
-        BadCopyCase{"Garbage", "lots of fruit\r\n", nullptr, false, "300\r\n", "lots of fruit\r\n",
-                    KeptLine},
-        BadCopyCase{"FlippedDigit", "12a45\r\n", nullptr, false, "300\r\n", "12a45\r\n", KeptLine},
-        BadCopyCase{"SameCopyAlreadyThere", "12a45\r\n", "12a45\r\n", false, "300\r\n", "12a45\r\n",
-                    KeptLine},
-        BadCopyCase{"AnEarlierBadFilesCopy", "12a45\r\n", "older\r\n", false, "300\r\n",
-                    "12a45\r\n", KeptLine},
-        BadCopyCase{"AGoodFileIsNotCopied", "100\r\n", nullptr, false, "300\r\n", nullptr, ""},
-        BadCopyCase{"AGoodFileLeavesAnOldCopyAlone", "100\r\n", "older\r\n", false, "300\r\n",
-                    "older\r\n", ""},
-        BadCopyCase{"WatchedNothingIsSavedSoNothingCopied", "12a45\r\n", nullptr, true, "12a45\r\n",
-                    nullptr, ""},
-        BadCopyCase{"NoCopyNoSave", "12a45\r\n", "/", false, "12a45\r\n", nullptr,
-                    "pakumo: can't keep a copy of the unreadable score file "}),
+        BadCopyCase{"Garbage", "lots of fruit\r\n", nullptr, false, nullptr, "300\r\n",
+                    "lots of fruit\r\n", KeptLine, ""},
+        BadCopyCase{"FlippedDigit", "12a45\r\n", nullptr, false, nullptr, "300\r\n", "12a45\r\n",
+                    KeptLine, ""},
+        BadCopyCase{"SameCopyAlreadyThere", "12a45\r\n", "12a45\r\n", false, nullptr, "300\r\n",
+                    "12a45\r\n", KeptLine, ""},
+        BadCopyCase{"AnEarlierBadFilesCopy", "12a45\r\n", "older\r\n", false, nullptr, "300\r\n",
+                    "12a45\r\n", KeptLine, ""},
+        BadCopyCase{"AGoodFileIsNotCopied", "100\r\n", nullptr, false, nullptr, "300\r\n", nullptr,
+                    "", ""},
+        BadCopyCase{"AGoodFileLeavesAnOldCopyAlone", "100\r\n", "older\r\n", false, nullptr,
+                    "300\r\n", "older\r\n", "", ""},
+        BadCopyCase{"WatchedNothingIsSavedSoNothingCopied", "12a45\r\n", nullptr, true, nullptr,
+                    "12a45\r\n", nullptr, "", ""},
+        BadCopyCase{"NoCopyNoSave", "12a45\r\n", "/", false, nullptr, "12a45\r\n", nullptr, "",
+                    "it holds no score, and ranking.pkm.bad can't be written (Is a directory), "
+                    "so it is not saved over"},
+        // What start-up refused without calling it a number is kept too.
+        BadCopyCase{"TooLarge", TooLarge, nullptr, false, nullptr, "300\r\n", "=", KeptLine, ""},
+        BadCopyCase{"AMebibyteOfBinary", Binary(), nullptr, false, nullptr, "300\r\n", "=",
+                    KeptLine, ""},
+        // Edited by hand while the game ran.
+        BadCopyCase{"EditedToGarbage", "100\r\n", nullptr, false, "lots of fruit\r\n", "300\r\n",
+                    "=", KeptLine, ""},
+        BadCopyCase{"EditedToAHigherScore", "100\r\n", nullptr, false, "5000\r\n", "5000\r\n",
+                    nullptr, "", ""},
+        // Mended by hand while the game ran: nothing left to keep.
+        BadCopyCase{"MendedToAScore", "12a45\r\n", nullptr, false, "200\r\n", "300\r\n", nullptr,
+                    "", ""}),
     [](const ::testing::TestParamInfo<BadCopyCase>& p) { return std::string(p.param.name); });
+
+// Two copies of the game started on a file holding no number, both quit:
+// the first keeps the file and saves over it; the second finds a score
+// there and keeps nothing. Before, the second copied the first's fresh file
+// over the only copy of the bad one.
+TEST_F(SessionTest, TwoGamesStartedOnABadFileKeepItOnce) {
+  Write("data/ranking.pkm", "hello\r\n");
+  Session first = MakeSession();
+  Session second = MakeSession();
+  first.Start();
+  second.Start();
+  ::testing::internal::CaptureStderr();
+  first.Escape();
+  second.Escape();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadAll("data/ranking.pkm.bad"), "hello\r\n");
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), "0\r\n");
+  EXPECT_EQ(err, std::string(KeptLine) + Here("data/ranking.pkm.bad") +
+                     " before the best score is saved\n");
+}
+
+// A score file the save can't even copy is not saved over: the best score
+// of this run is given up, the file is left as it was, and the error box
+// says why. A link loop was replaced by a regular file without a word; a
+// file too large to copy was saved over.
+struct UncopiableCase {
+  const char* name;
+  const char* make;  // shell commands in data/ making ranking.pkm
+  int code;          // the error box's code
+  const char* box;   // its wording and the start of its reason
+};
+
+void PrintTo(const UncopiableCase& c, std::ostream* os) { *os << c.name; }
+
+class UncopiableScoreFile : public SessionTest,
+                            public ::testing::WithParamInterface<UncopiableCase> {};
+
+TEST_P(UncopiableScoreFile, IsLeftAsItWasAndTheBoxSaysWhy) {
+  const UncopiableCase& c = GetParam();
+  ASSERT_EQ(testing::Shell(std::string("cd data && ") + c.make).status, 0);
+  const std::string before = testing::Shell("stat -c '%F %s' data/ranking.pkm").out;
+  Session session = MakeSession();
+  session.Start();
+  session.game().s.HighScore = 300;
+  port_.calls.clear();
+  session.Escape();
+  EXPECT_EQ(testing::Shell("stat -c '%F %s' data/ranking.pkm").out, before);
+  EXPECT_EQ(fs::exists("data/ranking.pkm.bad"), false);
+  ASSERT_EQ(port_.calls.size(), 2u);
+  const std::string box =
+      "error " + FileErrorMessage(c.code) + ": " + Here("data/ranking.pkm") + " (" + c.box;
+  EXPECT_EQ(port_.calls[1].rfind(box, 0), 0u) << port_.calls[1];
+  EXPECT_NE(port_.calls[1].find(" it is not saved over)"), std::string::npos) << port_.calls[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UncopiableScoreFile,
+    ::testing::Values(UncopiableCase{"LinkLoop", "ln -s ranking.pkm ranking.pkm", 40,
+                                     "Too many levels of symbolic links, so no copy"},
+                      UncopiableCase{"LinkLoopOfTwo",
+                                     "ln -s loop ranking.pkm && ln -s ranking.pkm loop", 40,
+                                     "Too many levels of symbolic links, so no copy"},
+                      UncopiableCase{"TwoGibibytes", "truncate -s 2G ranking.pkm",
+                                     file_error::AccessDenied, "larger than 16 MiB, so no copy"}),
+    [](const ::testing::TestParamInfo<UncopiableCase>& p) { return std::string(p.param.name); });
+
+// A score file the player may write but not read (mode 0200) can't be
+// copied either: before, it was saved over.
+TEST_F(SessionTest, AFileThePlayerCantReadIsNotSavedOver) {
+  Write("data/ranking.pkm", "999999\r\n");
+  fs::permissions("data/ranking.pkm", fs::perms::owner_write);
+  ASSERT_TRUE(testing::HandToCheckingUser(fs::current_path()) &&
+              testing::HandToCheckingUser("data") &&
+              testing::HandToCheckingUser("data/ranking.pkm"));
+  const testing::CheckRun run = testing::AsCheckingUser([&] {
+    Session session = MakeSession();
+    session.Start();
+    session.game().s.HighScore = 300;
+    port_.calls.clear();
+    session.Escape();
+    return port_.calls.back();
+  });
+  if (!run.ran) GTEST_SKIP() << run.report;
+  EXPECT_EQ(run.report, "error File access denied (I/O error 5): " + Here("data/ranking.pkm") +
+                            " (Permission denied, so no copy of it can be kept and it is not saved "
+                            "over)");
+  fs::permissions("data/ranking.pkm", fs::perms::owner_read, fs::perm_options::add);
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), "999999\r\n");
+}
 
 TEST_F(SessionTest, MissingDataFolderIsPathNotFoundBothWays) {
   fs::remove_all("data");

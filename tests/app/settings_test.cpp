@@ -776,6 +776,9 @@ const PathCase PathCases[] = {
     {"ConfigHomeUnset", std::nullopt, "/home/p", "/home/p/.config/pakumo/pakumo.conf"},
     {"HomeWithSlash", std::nullopt, "/home/p/", "/home/p/.config/pakumo/pakumo.conf"},
     {"NeitherSet", std::nullopt, std::nullopt, ""},
+    // A relative HOME names another folder from every folder the game runs
+    // in: none, as for a relative XDG_CONFIG_HOME.
+    {"HomeRelative", std::nullopt, "--x", ""},
     {"RelativeConfigAndEmptyHome", "config", "", ""},
 };
 

@@ -224,6 +224,57 @@ TEST_F(TuneClockTest, AFolderOrAPipeIsNoTune) {
   EXPECT_EQ(sound_.calls, Calls{});
 }
 
+// A tune the game's folder lacks (or whose link there leads nowhere) is
+// read from the folder PAKUMO_TUNE_DIR names: the launcher names the
+// installed tunes there, for a player's folder it can't link them into. A
+// tune in the game's folder still comes first, and a relative name is no
+// folder.
+TEST_F(TuneClockTest, ATuneTheFolderLacksIsReadWhereTheLauncherSays) {
+  struct Case {
+    const char* name;
+    const char* in_folder;   // "tune": a tune of 1250 ms; "link": one leading nowhere; "": none
+    const char* variable;    // "abs": the installed folder's full path
+    std::uint32_t plays_ms;  // 0: doesn't open
+  };
+  const Case cases[] = {{"missing", "", "abs", 2500},
+                        {"link_leading_nowhere", "link", "abs", 2500},
+                        {"the_folders_own", "tune", "abs", 1250},
+                        {"relative_variable", "", "installed", 0},
+                        {"no_variable", "", nullptr, 0}};
+  fs::create_directories(Path("installed"));
+  // The installed tune: one note held twice as long.
+  std::string longer = TuneOf1250Ms();
+  longer[26] = '\x83';
+  longer[27] = '\x60';  // 480 ticks: 2500 ms
+  testing::WriteAll(Path("installed/title.mid"), longer);
+  for (const Case& c : cases) {
+    fs::remove(Path("title.mid"));
+    if (std::string(c.in_folder) == "tune") testing::WriteAll(Path("title.mid"), TuneOf1250Ms());
+    if (std::string(c.in_folder) == "link") fs::create_symlink("gone/title.mid", Path("title.mid"));
+    if (c.variable == nullptr) {
+      ::unsetenv("PAKUMO_TUNE_DIR");
+    } else {
+      const std::string folder = std::string(c.variable) == "abs" ? Path("installed") : c.variable;
+      ::setenv("PAKUMO_TUNE_DIR", folder.c_str(), 1);
+    }
+    TuneClock tunes{clock_};
+    tunes.set_device(&sound_);
+    ::testing::internal::CaptureStderr();
+    const bool opened = tunes.Open(Path("title.mid").c_str());
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("PAKUMO_TUNE_DIR");
+    EXPECT_EQ(opened, c.plays_ms != 0) << c.name;
+    if (!opened) {
+      EXPECT_NE(told.find(Path("title.mid") + " not found"), std::string::npos) << c.name << told;
+      continue;
+    }
+    clock_.now = 0;
+    tunes.Play(false);
+    EXPECT_EQ(tunes.MsUntilEnd(), c.plays_ms) << c.name;
+    EXPECT_EQ(told, "") << c.name;
+  }
+}
+
 TEST_F(TuneClockTest, ADeviceThatCantPlayTunesReadsNoFile) {
   sound_.plays_tunes = false;
   ::testing::internal::CaptureStderr();

@@ -165,5 +165,55 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileFileToTheGame, ::testing::ValuesIn(Progra
                            return std::string(p.param.name);
                          });
 
+// The folder the game was started in can't be named any more (removed, or
+// its path longer than the system names paths): the file names the player
+// typed there can't be found from it, and the game says so. Before, they
+// were taken in the game's folder instead: the replay read from there, the
+// trace written there.
+struct StartFolderCase {
+  const char* name;
+  const char* enter;  // shell commands that go into such a folder
+  std::string says;   // the game's one line
+};
+
+void PrintTo(const StartFolderCase& c, std::ostream* os) { *os << c.name; }
+
+class AStartFolderThatCantBeNamed : public ::testing::TestWithParam<StartFolderCase> {};
+
+TEST_P(AStartFolderThatCantBeNamed, IsToldNotTakenForTheGamesFolder) {
+  const StartFolderCase& c = GetParam();
+  testing::ScratchFolder scratch("pakumo-start-folder");
+  const fs::path dir = scratch.path();
+  fs::create_directories(dir / "game" / "data");
+  std::ofstream(dir / "game" / "data" / "ranking.pkm") << "0\r\n";
+  std::ofstream(dir / "game" / "r.txt") << "pakumo-replay 1\n20 00\n";
+  // In bash, whose cd goes on past the longest path the system names; the
+  // long chain is removed by rm, which goes down it folder by folder.
+  const std::string game = std::string(PAKUMO_BINARY) + " --headless --data-dir " +
+                           testing::Quote((dir / "game").string()) +
+                           " --replay r.txt --trace t.txt";
+  const testing::RunResult run = testing::Shell(
+      "bash -c " + testing::Quote("cd " + testing::Quote(dir.string()) + " && " + c.enter +
+                                  " && timeout 10 " + game + "; status=$?; cd " +
+                                  testing::Quote(dir.string()) + " && rm -rf x*; exit $status"));
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.out, c.says);
+  EXPECT_FALSE(fs::exists(dir / "game" / "t.txt")) << "the trace went into the game's folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AStartFolderThatCantBeNamed,
+    ::testing::Values(
+        StartFolderCase{"Removed", "mkdir gone && cd gone && rmdir ../gone",
+                        "pakumo: the folder the game was started in is gone; name r.txt by its "
+                        "full path\n"},
+        // 25 folders of 200 characters: 5,025 characters, past the 4,096 of PATH_MAX.
+        StartFolderCase{"PathTooLong",
+                        "d=$(printf 'x%.0s' $(seq 200)) && for i in $(seq 25); do mkdir $d && cd "
+                        "$d || exit; done",
+                        "pakumo: the path of the folder the game was started in is too long; name "
+                        "r.txt by its full path\n"}),
+    [](const ::testing::TestParamInfo<StartFolderCase>& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace pakumo

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "app/session.h"
 #include "program/xvfb.h"
 #include "support/scratch.h"
+#include "support/unprivileged.h"
 
 namespace pakumo {
 namespace {
@@ -257,9 +259,75 @@ TEST_F(Launcher, AFolderThatCantBeMadeIsOneLineAndNoGame) {
   const RunResult r = Shell("XDG_DATA_HOME=" + Quote((root_ / "blocker").string()) + " " +
                             Quote(launcher.string()));
   EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.out.find("pakumo: can't make the folder"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("["), std::string::npos) << "the game must not start: " << r.out;
+  EXPECT_EQ(r.out, "pakumo: can't make the folder " +
+                       (root_ / "blocker" / "pakumo" / "data").string() + " (Not a directory)\n");
 }
+
+// A player's folder that can't be written in (a read-only disk, a folder
+// whose rights were taken away): one line says the best score can't be kept
+// there and where it would go, and the game is told where the installed
+// tunes are, since none can be linked in. Before, raw lines of mktemp and
+// one for each tune came out, and the game played without music.
+TEST_F(Launcher, AFolderThatCantBeWrittenInIsOneLineAndTheInstalledTunesPlay) {
+  const fs::path launcher = FakeInstall();
+  const fs::path game = launcher.parent_path().parent_path() / "libexec" / "pakumo" / "pakumo";
+  WriteAll(game,
+           "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
+           "echo \"tunes in $(cd \"$PAKUMO_TUNE_DIR\" && pwd -P)\"\n");
+  fs::permissions(game, fs::perms(0755));
+  const fs::path folder = root_ / "home dir" / ".local" / "share" / "pakumo";
+  fs::create_directories(folder / "data");
+  for (const fs::path& p : {folder / "data", folder})
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  // The checking user (nobody, as root) reaches the install and the home,
+  // but may not write in the player's folder.
+  fs::permissions(root_, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  const std::string run =
+      "env -u XDG_DATA_HOME HOME=" + Quote(Home()) + " " + Quote(launcher.string());
+  const testing::CheckRun checked = testing::AsCheckingUser([&] {
+    const RunResult r = Shell(run);
+    return std::to_string(r.status) + "\n" + r.out;
+  });
+  if (!checked.ran) GTEST_SKIP() << checked.report;
+  const fs::path score = folder / "data" / "ranking.pkm";
+  const fs::path tunes = fs::canonical(launcher.parent_path().parent_path() / "share" / "pakumo");
+  EXPECT_EQ(checked.report, "0\npakumo: can't make " + score.string() +
+                                " (Permission denied); the best score can't be kept there\n"
+                                "[--data-dir]\n[" +
+                                folder.string() + "]\ntunes in " + tunes.string() + "\n");
+  EXPECT_TRUE(fs::is_empty(folder / "data"));
+}
+
+// A HOME that is not an absolute path is no place, as an XDG_DATA_HOME
+// that is not one is none: one line, and no game. Before, HOME=--x made a
+// folder "--x" where the launcher was run, and the game took the folder it
+// was handed, "--x/...", for an option.
+class LauncherHome : public Launcher, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LauncherHome, ThatIsNoAbsolutePathIsRefused) {
+  const fs::path launcher = FakeInstall();
+  const std::string home = GetParam();
+  const RunResult r =
+      Shell("cd " + Quote(root_.string()) + " && env -u XDG_DATA_HOME " +
+            (home == "unset" ? std::string("-u HOME ") : "HOME=" + Quote(home) + " ") +
+            Quote(launcher.string()));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "pakumo: neither XDG_DATA_HOME nor HOME is an absolute path; no place for the best "
+            "score\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator{}), 2)
+      << "only the home and the install are there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, LauncherHome, ::testing::Values("--x", "rel/home", "", "unset"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                           const std::string home = p.param;
+                           return home == "--x"        ? std::string("dashes")
+                                  : home == "rel/home" ? std::string("relative")
+                                  : home.empty()       ? std::string("empty")
+                                                       : home;
+                         });
 
 // A headless replay runs in a scratch folder of its own under TMPDIR, which
 // is gone afterwards, whatever the game's exit status; the player's folder

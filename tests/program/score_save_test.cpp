@@ -169,6 +169,41 @@ INSTANTIATE_TEST_SUITE_P(BothOrders, TwoGames,
                            return std::string(p.param.name);
                          });
 
+// A save held up past the lock's wait (a slow disk, a stopped process): the
+// idle game takes the lock, and its save stalls for 4 s (a preloaded
+// stand-in for fchmod sleeps) before its rename; the scoring game quits
+// meanwhile, gives up waiting after 2 s and saves unlocked. Before, the
+// stalled save then landed the lower score last; it now reads the file again
+// just before it replaces it, finds the higher score there, and keeps it.
+TEST_F(SaveTest, ASaveHeldUpPastTheLockNeverLandsALowerScoreLast) {
+  WriteBytes(path_, "0\r\n");
+  WriteBytes(
+      dir_ / "stall.c",
+      "#define _GNU_SOURCE\n"
+      "#include <dlfcn.h>\n"
+      "#include <unistd.h>\n"
+      "int fchmod(int fd, unsigned mode) {\n"
+      "  static int stalled;\n"
+      "  if (!stalled) { stalled = 1; sleep(4); }\n"
+      "  int (*real)(int, unsigned) = (int (*)(int, unsigned))dlsym(RTLD_NEXT, \"fchmod\");\n"
+      "  return real(fd, mode);\n"
+      "}\n");
+  const std::string replay =
+      ReadAll(fs::path(PAKUMO_SOURCE_DIR) / "tests" / "replays" / "gameover.txt");
+  WriteBytes(dir_ / "scoring.txt", replay);
+  WriteBytes(dir_ / "idle.txt", "pakumo-replay 1\n1 00\n");
+  const std::string game = std::string(PAKUMO_BINARY) + " --headless --replay ";
+  const testing::RunResult r =
+      testing::Shell("cd " + testing::Quote(dir_.string()) +
+                     " && cc -shared -fPIC -o stall.so stall.c -ldl && { "
+                     "LD_PRELOAD=$PWD/stall.so "
+                     "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" " +
+                     game + "idle.txt & sleep 0.5; " + game + "scoring.txt; wait; }");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ReadAll(path_), "30007141\r\n") << r.out;
+  EXPECT_EQ(Names(data_), std::set<std::string>{"ranking.pkm"}) << "nothing is left behind";
+}
+
 // ---- a user who may not override file modes --------------------------------
 
 struct UserCase {

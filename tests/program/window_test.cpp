@@ -263,7 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // SIGTERM and SIGINT end the game as closing its window does: at once, and
 // with the best score saved (the file is written anew: "  0" becomes "0").
-// The game is played, not a replay watched, which never writes the score.
+// So do the other signals whose default is to end a program quietly:
+// SIGHUP (a terminal closed, an ssh connection dropped), SIGUSR1 and
+// SIGUSR2, which ended it with the best score lost. The game is played, not
+// a replay watched, which never writes the score.
 class Signalled : public RealWindow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Signalled, EndsTheGameCleanlyWithTheScoreSaved) {
@@ -291,10 +294,150 @@ TEST_P(Signalled, EndsTheGameCleanlyWithTheScoreSaved) {
   EXPECT_LT(elapsed, 5000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Signalled, ::testing::Values("TERM", "INT"),
+INSTANTIATE_TEST_SUITE_P(Signals, Signalled,
+                         ::testing::Values("TERM", "INT", "HUP", "USR1", "USR2"),
                          [](const ::testing::TestParamInfo<const char*>& p) {
                            return std::string(p.param);
                          });
+
+// A signal while an error box is up closes the box and ends the game as
+// usual; a game killed while its box is up takes the box with it. Before,
+// SIGTERM and SIGINT went unheard until the player pressed OK (a second
+// SIGTERM too), and the box stayed on the screen, its own process deaf to
+// SIGTERM, after the game was killed.
+struct BoxCase {
+  const char* name;
+  const char* before;     // shell commands before the game starts
+  const char* until_box;  // shell commands once the game started, until its box is up
+  const char* signal;     // sent to the game then
+  const char* status;     // the game's exit status
+  const char* saved;      // the score file at the end; nullptr: not looked at
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
+class ABoxUpWhenSignalled : public RealWindow, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(ABoxUpWhenSignalled, ClosesItAndEndsTheGame) {
+  if (!HaveCommand("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (package x11-utils)";
+  const BoxCase& c = GetParam();
+  // Every process the game starts carries the mark, so that whatever is
+  // left of it afterwards is found.
+  const RunResult r = RunScript(
+      std::string(c.before) +
+      "\n"
+      "boxes() { xwininfo -root -tree | grep -c '\"pakumo[^\"]*\": ()'; }\n"
+      "find_box() {\n"
+      "  for i in $(seq 300); do\n"
+      "    [ \"$(boxes)\" != 0 ] && return 0\n"
+      "    grep -q 'I/O error' err.txt && return 1\n"
+      "    sleep 0.1\n"
+      "  done\n"
+      "  return 1\n"
+      "}\n"
+      "marked() { grep -l \"PAKUMO_BOX_MARK=$PWD\" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3; "
+      "}\n"
+      "PAKUMO_BOX_MARK=$PWD env --default-signal=INT \"$game\" --window --scale 1 2>err.txt &\n"
+      "pid=$!\n" +
+      c.until_box +
+      "\n"
+      "if ! find_box; then echo nobox > status.txt; kill -KILL $pid; exit 0; fi\n"
+      "sleep 0.5\n"
+      "kill -" +
+      c.signal +
+      " $pid\n"
+      "for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
+      "if kill -0 $pid 2>/dev/null; then echo 'still running' > status.txt; kill -KILL $pid; "
+      "fi\n"
+      "wait $pid; end=$?; [ -s status.txt ] || echo $end > status.txt\n"
+      "for i in $(seq 30); do\n"
+      "  [ \"$(boxes)\" = 0 ] && [ -z \"$(marked)\" ] && break\n"
+      "  sleep 0.1\n"
+      "done\n"
+      "boxes > boxes.txt; marked | wc -l > left.txt\n"
+      "for p in $(marked); do kill -KILL $p; done\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string status = ReadAll(dir_ / "status.txt");
+  if (status == "nobox\n")
+    GTEST_SKIP() << "SDL can't show a message box on this X server (no core fonts: xfonts-base)";
+  EXPECT_EQ(status, std::string(c.status) + "\n") << ReadAll(dir_ / "err.txt");
+  EXPECT_EQ(ReadAll(dir_ / "boxes.txt"), "0\n") << "a box is left on the screen";
+  EXPECT_EQ(ReadAll(dir_ / "left.txt"), "0\n") << "a process of the game is left running";
+  if (c.saved != nullptr) {
+    EXPECT_EQ(ReadAll(dir_ / "data" / "ranking.pkm"), c.saved);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ABoxUpWhenSignalled,
+    ::testing::Values(
+        // The score file at start-up: no number (saved over at the end, its
+        // copy kept), or a pipe (never written).
+        BoxCase{"NoNumberAtStartThenTerm", "printf 'abc\\r\\n' > data/ranking.pkm", "", "TERM", "0",
+                "0\r\n"},
+        BoxCase{"APipeAtStartThenInt", "rm data/ranking.pkm && mkfifo data/ranking.pkm", "", "INT",
+                "0", nullptr},
+        BoxCase{"NoNumberAtStartThenHup", "printf 'abc\\r\\n' > data/ranking.pkm", "", "HUP", "0",
+                "0\r\n"},
+        // A read-only score file at the quit.
+        BoxCase{"ReadOnlyAtTheQuitThenTerm",
+                "printf '  0\\r\\n' > data/ranking.pkm && chmod 444 data/ranking.pkm",
+                "find_window || exit 4\nsleep 1; xdotool key Escape", "TERM", "0", "  0\r\n"},
+        // Killed outright: nothing can be saved, but the box goes.
+        BoxCase{"KilledAtStart", "printf 'abc\\r\\n' > data/ranking.pkm", "", "KILL", "137",
+                "abc\r\n"}),
+    [](const ::testing::TestParamInfo<BoxCase>& p) { return std::string(p.param.name); });
+
+// Writing a message never ends the game: to a pipe nobody reads any more
+// (SIGPIPE ended it: the screenshot's name on standard output, the bad score
+// file's line on standard error), or with standard error closed (the tune's
+// line went to whatever the system opened as descriptor 2 next, the X
+// display's connection, and ended the game as it started). Each game ends
+// as usual, with the best score saved ("  0" is written anew).
+struct MessageCase {
+  const char* name;
+  const char* score;  // the score file at start
+  const char* run;    // runs the game, its exit status into status.txt
+  const char* saved;  // the score file at the end
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
+class AMessageNeverEndsTheGame : public RealWindow,
+                                 public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(AMessageNeverEndsTheGame, WhereverItGoes) {
+  const MessageCase& c = GetParam();
+  WriteAll(dir_ / "data" / "ranking.pkm", c.score);
+  Replay("r.txt", {{40, 0}});
+  const RunResult r = RunScript(std::string(c.run) +
+                                "for i in $(seq 100); do [ -s status.txt ] && break; sleep 0.1; "
+                                "done\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ReadAll(dir_ / "status.txt"), "0\n") << r.out;
+  EXPECT_EQ(ReadAll(dir_ / "data" / "ranking.pkm"), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AMessageNeverEndsTheGame,
+    ::testing::Values(
+        MessageCase{"ScreenshotNameToAPipeNobodyReads", "  0\r\n",
+                    "{ env --default-signal=PIPE \"$game\" --window --scale 1 2>err.txt; "
+                    "echo $? > status.txt; } | true &\n"
+                    "find_window || exit 3\n"
+                    "sleep 1; xdotool key F12; sleep 1; xdotool key Escape\n",
+                    "0\r\n"},
+        MessageCase{"BadScoreLinesToAPipeNobodyReads", "abc\r\n",
+                    "{ env --default-signal=PIPE \"$game\" --headless --replay r.txt; "
+                    "echo $? > status.txt; } 2>&1 | true\n",
+                    "0\r\n"},
+        MessageCase{"StandardErrorClosedAndNoTunes", "  0\r\n",
+                    "rm pakumo_title.mid pakumo_game.mid\n"
+                    "{ \"$game\" --window --scale 1 2>&-; echo $? > status.txt; } &\n"
+                    "find_window || exit 3\n"
+                    "sleep 2; xdotool key Escape\n",
+                    "0\r\n"}),
+    [](const ::testing::TestParamInfo<MessageCase>& p) { return std::string(p.param.name); });
 
 // A recording that can't be written whole (a full disk) says so in one line
 // naming the file and the reason, and the run fails; the game itself plays
@@ -320,18 +463,24 @@ TEST(NoDisplay, OneLineAndAFailingExit) {
 }
 
 // Without HOME and XDG_CONFIG_HOME there is no place for the settings: one
-// line says so, before anything else.
+// line says so, before anything else. A HOME that is not an absolute path
+// is none either: it would name another folder from every folder the game
+// runs in.
 TEST(NoHome, OneLineSaysTheSettingsAreNeitherReadNorSaved) {
-  const RunResult r = Shell(
-      "env -u HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY -u "
-      "SDL_VIDEODRIVER " +
-      Quote(PAKUMO_BINARY) + " --window");
-  EXPECT_EQ(r.out.rfind("pakumo: neither XDG_CONFIG_HOME nor HOME is set; the settings will be "
-                        "neither read nor saved\npakumo: no display",
-                        0),
-            0u)
-      << r.out;
+  struct Case {
+    const char* home;
+    const char* why;
+  };
+  for (const Case& c : {Case{"-u HOME", "set"}, Case{"HOME=--x", "an absolute path"}}) {
+    const RunResult r =
+        Shell("env -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+              std::string(c.home) + " " + Quote(PAKUMO_BINARY) + " --window");
+    EXPECT_EQ(r.out.rfind("pakumo: neither XDG_CONFIG_HOME nor HOME is " + std::string(c.why) +
+                              "; the settings will be neither read nor saved\npakumo: no display",
+                          0),
+              0u)
+        << r.out;
+  }
 }
-
 }  // namespace
 }  // namespace pakumo::window_test

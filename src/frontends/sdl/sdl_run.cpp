@@ -4,19 +4,23 @@
 #include "frontends/sdl/sdl_run.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <future>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "app/clock.h"
 #include "app/controls.h"
 #include "app/player_loop.h"
 #include "engine/replay_file.h"
+#include "engine/stop_signals.h"
 #include "frontends/sdl/screenshots.h"
 #include "frontends/sdl/sdl_input.h"
 #include "frontends/sdl/sdl_sound.h"
@@ -76,8 +80,15 @@ class WindowFrontend {
   // window can't be made.
   bool Open() {
     loop_.Start();
+    // Asked to end while the start-up's box was up: the game ends as usual,
+    // and its window never shows.
+    if (StopSignal() != 0) {
+      loop_.Close();
+      return true;
+    }
     return window_.Open();
   }
+  bool closed() const { return loop_.closed(); }
   // The game, once the window shows: the sound and the pictures join, and
   // the ticks run until the session closes.
   void Run(SdlSound& sound, ImageList pictures);
@@ -115,6 +126,7 @@ void WindowFrontend::Run(SdlSound& sound, ImageList pictures) {
   CarryOutChanges(false);
   while (!loop_.closed()) {
     WaitForEvents();
+    if (StopSignal() != 0) loop_.Close();
     if (loop_.closed()) break;
     loop_.Hold(InputSource::Keyboard, input_.KeysHeld());
     loop_.Hold(InputSource::Pad, input_.PadHeld());
@@ -183,6 +195,22 @@ void WindowFrontend::HandleWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+// The loop sleeps in SDL's event queue, which no signal wakes: a thread
+// waits for the first stop signal and hands the loop SDL's quit event, as
+// closing the window does. The thread is left waiting when none comes.
+void WakeOnStopSignals() {
+  const int fd = StopSignalDescriptor();
+  if (fd < 0) return;
+  std::thread([fd] {
+    char byte = 0;
+    while (::read(fd, &byte, 1) < 0 && errno == EINTR) {
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }).detach();
+}
+
 int RunWithVideo(const WindowOptions& options, ReplayCursor* replay, Settings& settings) {
   ReplayWriter writer;
   const bool recording = !options.record_path.empty();
@@ -197,9 +225,11 @@ int RunWithVideo(const WindowOptions& options, ReplayCursor* replay, Settings& s
   // thread of their own while the sound device, the effects, the
   // synthesiser (whose instruments load on a thread of their own too) and
   // the pads start. The first tick needs them all.
-  std::future<ImageList> pictures = std::async(std::launch::async, LoadPictureList);
-  SdlSound sound(SoundChoice{options.sound, options.effects, options.music});
-  loop.Run(sound, pictures.get());
+  if (!loop.closed()) {
+    std::future<ImageList> pictures = std::async(std::launch::async, LoadPictureList);
+    SdlSound sound(SoundChoice{options.sound, options.effects, options.music});
+    loop.Run(sound, pictures.get());
+  }
   loop.Result(settings);
   // A recording that could not be written whole says so (one line), and
   // the run fails, so that no script takes it for a whole game.
@@ -221,12 +251,12 @@ int RunWindowed(const WindowOptions& options, Settings& settings) {
   }
   // The name sound servers and desktops show for the game.
   SDL_SetHint(SDL_HINT_APP_NAME, "pakumo");
-  // Wayland needs XDG_RUNTIME_DIR; without it the Wayland library would only
-  // add a line of its own to our message, so it isn't tried.
-  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("XDG_RUNTIME_DIR") == nullptr &&
-      SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
-  }
+  PickVideoDriver();
+  // A signal asking the game to end ends it as closing the window does,
+  // with the best score saved; the loop asks for it (SDL's own handlers
+  // would only see SIGTERM and SIGINT, and not while a box is up).
+  CatchStopSignals();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "pakumo: no display available (%s)\n", SDL_GetError());
     return 1;
@@ -238,6 +268,7 @@ int RunWindowed(const WindowOptions& options, Settings& settings) {
                  "is DISPLAY set?)\n");
     return 1;
   }
+  WakeOnStopSignals();
   const int status = RunWithVideo(options, replay ? &*replay : nullptr, settings);
   SDL_Quit();
   return status;

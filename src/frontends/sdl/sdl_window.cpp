@@ -11,7 +11,9 @@
 
 #include "app/session.h"
 #include "engine/png_file.h"
+#include "engine/stop_signals.h"
 #include "engine/text_escape.h"
+#include "frontends/sdl/error_box.h"
 #include "game/assets/assets.h"
 
 namespace pakumo {
@@ -77,6 +79,13 @@ bool ForOpenGl() {
 
 }  // namespace
 
+void PickVideoDriver() {
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("XDG_RUNTIME_DIR") == nullptr &&
+      SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  }
+}
+
 int FittingScale(int asked, int usable_width, int usable_height) {
   const int fits =
       std::max(1, std::min(usable_width / SurfaceWidth, usable_height / SurfaceHeight));
@@ -131,7 +140,6 @@ bool SdlWindow::Open() {
   window_ =
       SDL_CreateWindow(title_.c_str(), x, y, SurfaceWidth * scale_, SurfaceHeight * scale_, flags);
   if (window_ == nullptr) return false;
-  hidden_ = false;
   if (!software)
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -244,19 +252,15 @@ void SdlWindow::HideCursor() {
 }
 
 void SdlWindow::HideWindow() {
-  hidden_ = true;
   if (window_ != nullptr) SDL_HideWindow(window_);
 }
 
 void SdlWindow::ShowError(std::string_view message) {
-  const std::string text(message);
-  // Parented to the window only while it shows, so the box stays above it.
-  SDL_Window* parent = hidden_ ? nullptr : window_;
   // Every box has the game's caption, whether start-up got to set it on the
-  // window or stopped before.
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Caption, text.c_str(), parent) != 0) {
-    std::fprintf(stderr, "pakumo: %s\n", text.c_str());
-  }
+  // window or stopped before. A game asked to end by a signal shows no more
+  // boxes: nobody may be there to close them.
+  if (StopSignal() == 0 && ShowErrorBox(message)) return;
+  std::fprintf(stderr, "pakumo: %s\n", std::string(message).c_str());
 }
 
 void SdlWindow::Present(const Surface& surface, const NoticePicture& notice) {

@@ -18,6 +18,11 @@
 
 namespace pakumo {
 
+// Picks SDL's video driver before SDL starts: X11 (or KMS) when nothing
+// says Wayland, as Wayland needs XDG_RUNTIME_DIR, and without it the
+// Wayland library would only add a line of its own to our message.
+void PickVideoDriver();
+
 // The window's whole scale: the one asked for (0: the largest) when the
 // usable screen area holds it, else the largest it holds, at least 1.
 int FittingScale(int asked, int usable_width, int usable_height);
@@ -98,7 +103,6 @@ class SdlWindow : public Window {
   bool placed_ = false;
   SDL_Point position_{0, 0};  // where the window was last put, once placed
   bool cursor_hidden_ = false;
-  bool hidden_ = true;
   std::string capture_path_;
   bool capture_ok_ = true;
 };

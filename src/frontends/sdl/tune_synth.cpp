@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "engine/files.h"
+#include "engine/stop_signals.h"
 #include "engine/text_escape.h"
 #include "frontends/sdl/mixer_output.h"
 
@@ -248,7 +249,7 @@ void TuneSynth::WaitForStartUp(bool give_up_now) {
   if (!start_up_) return;
   std::unique_lock lock(start_up_->mutex);
   // In short steps, so that a quit asked for meanwhile (the window closed,
-  // SIGTERM or SIGINT, which SDL turns into a quit event) is not held up.
+  // or a signal asking the game to end) is not held up.
   for (;;) {
     if (start_up_->done || give_up_now) break;
     const auto left = static_cast<std::int32_t>(start_up_deadline_ - SDL_GetTicks());
@@ -257,7 +258,7 @@ void TuneSynth::WaitForStartUp(bool give_up_now) {
     if (start_up_->done) break;
     lock.unlock();
     SDL_PumpEvents();
-    const bool quitting = SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+    const bool quitting = SDL_HasEvent(SDL_QUIT) == SDL_TRUE || StopSignal() != 0;
     lock.lock();
     if (quitting) give_up_now = true;
   }
