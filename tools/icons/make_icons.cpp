@@ -32,9 +32,8 @@ int main(int argc, char** argv) {
   const struct {
     int size, scale;
     bool maskable;
-  } icons[] = {{16, 0, false},  {32, 0, false},  {48, 1, false},  {64, 1, false},
-               {96, 2, false},  {128, 3, false}, {192, 4, false}, {256, 6, false},
-               {512, 12, false}, {512, 8, true}};
+  } icons[] = {{16, 0, false},  {32, 0, false},  {48, 1, false},  {64, 1, false},   {96, 2, false},
+               {128, 3, false}, {192, 4, false}, {256, 6, false}, {512, 12, false}, {512, 8, true}};
   for (const auto& icon : icons) {
     std::vector<unsigned char> out(static_cast<std::size_t>(icon.size) * icon.size * 4, 0);
     if (icon.maskable) {
