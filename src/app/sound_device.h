@@ -29,6 +29,13 @@ class SoundDevice {
   // synthesiser, or the music turned off. The tune files are not even read
   // then.
   virtual bool PlaysTunes() = 0;
+  // The bytes of the tune file at `path` when the device carries its tunes
+  // built in (a frontend with no files beside it, whose tunes were rendered
+  // when it was built); empty, as here, to read the file.
+  virtual std::span<const std::uint8_t> BuiltInTune(std::string_view path) {
+    static_cast<void>(path);
+    return {};
+  }
   // Takes the tune file at `path` (its bytes read and checked, `info` what
   // they hold) as the tune, silent at its start; false, having said why in
   // one line, when it can't be played.

@@ -26,18 +26,21 @@ bool TuneClock::Open(const char* path) {
   if (device_ == nullptr) return true;  // silent: nothing to read or play
   if (!device_->PlaysTunes()) return false;
   const std::string shown = PrintablePath(path);
-  const FileBytes file = ReadBoundedFile(path, MaxTuneBytes);
-  if (file.error == ENOENT) {
-    TellOnce(told_missing_, "tune " + shown + " not found; playing without music");
-    return false;
+  std::span<const std::uint8_t> bytes = device_->BuiltInTune(path);
+  FileBytes file;
+  if (bytes.empty()) {
+    file = ReadBoundedFile(path, MaxTuneBytes);
+    if (file.error == ENOENT) {
+      TellOnce(told_missing_, "tune " + shown + " not found; playing without music");
+      return false;
+    }
+    if (!file.ok()) {
+      TellOnce(told_bad_,
+               "tune " + shown + " can't be read (" + file.reason + "); playing without music");
+      return false;
+    }
+    bytes = {reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()};
   }
-  if (!file.ok()) {
-    TellOnce(told_bad_,
-             "tune " + shown + " can't be read (" + file.reason + "); playing without music");
-    return false;
-  }
-  const std::span<const std::uint8_t> bytes(
-      reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
   const MidiFileInfo info = ReadMidiFileInfo(bytes);
   if (!info.ok() || info.length_ms < ShortestPlayMs) {
     TellOnce(told_bad_, "tune " + shown + " is damaged (" +

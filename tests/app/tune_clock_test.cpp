@@ -236,6 +236,22 @@ TEST_F(TuneClockTest, ADeviceThatCantPlayTunesReadsNoFile) {
   EXPECT_EQ(sound_.Calls("tune"), Calls{});
 }
 
+// A device with its tunes built in hands over their bytes: nothing is read
+// from the tune's path, and the built-in copy is checked as a file would be.
+TEST_F(TuneClockTest, ABuiltInTuneNeedsNoFileAndIsCheckedAsOne) {
+  sound_.built_in = TuneOf1250Ms();
+  ASSERT_TRUE(tunes_.Open(Path("nowhere.mid").c_str()));
+  EXPECT_EQ(sound_.loaded_length_ms, 1250u);
+  tunes_.Play(true);
+  EXPECT_EQ(At(1250), 1);
+
+  sound_.built_in = "MThd";  // damaged as it was built in
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(tunes_.Open(Path("tune.mid").c_str())) << "the good file beside it is not read";
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("tune.mid is damaged"), std::string::npos) << told;
+}
+
 // With no device, as in a run nobody hears, every tune opens and no play
 // ever ends.
 TEST_F(TuneClockTest, WithoutADeviceEverythingSucceedsSilently) {
