@@ -43,10 +43,10 @@ void SavedState::WriteHeader(std::span<std::uint8_t> out, std::uint64_t game) co
 StateRefusal SavedState::CheckHeader(std::span<const std::uint8_t> in, std::uint64_t game) const {
   if (in.size() < HeaderSize || GetWord(in, 0, 4) != Magic || GetWord(in, 4, 4) != Format)
     return StateRefusal::NotAState;
+  if (GetWord(in, 16, 8) != game) return StateRefusal::OtherGame;
   if (GetWord(in, 8, 8) != shape_ || GetWord(in, 24, 8) != body_size_)
     return StateRefusal::OtherShape;
-  if (in.size() < size()) return StateRefusal::NotAState;
-  if (GetWord(in, 16, 8) != game) return StateRefusal::OtherGame;
+  if (in.size() != size()) return StateRefusal::NotAState;
   if (GetWord(in, 32, 8) != StateDigest(in.subspan(HeaderSize, body_size_)))
     return StateRefusal::Damaged;
   return StateRefusal::None;

@@ -25,31 +25,37 @@ bool TuneClock::Open(const char* path) {
   if (state_ != State::Closed) Close();
   if (device_ == nullptr) return true;  // silent: nothing to read or play
   if (!device_->PlaysTunes()) return false;
-  const std::string shown = PrintablePath(path);
-  std::span<const std::uint8_t> bytes = device_->BuiltInTune(path);
+  auto shown = [path] { return PrintablePath(path); };
+  const SoundDevice::BuiltIn built_in = device_->BuiltInTune(path);
+  std::span<const std::uint8_t> bytes = built_in.midi;
   FileBytes file;
   if (bytes.empty()) {
     file = ReadBoundedFile(path, MaxTuneBytes);
     if (file.error == ENOENT) {
-      TellOnce(told_missing_, "tune " + shown + " not found; playing without music");
+      TellOnce(told_missing_, "tune " + shown() + " not found; playing without music");
       return false;
     }
     if (!file.ok()) {
       TellOnce(told_bad_,
-               "tune " + shown + " can't be read (" + file.reason + "); playing without music");
+               "tune " + shown() + " can't be read (" + file.reason + "); playing without music");
       return false;
     }
     bytes = {reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()};
   }
-  const MidiFileInfo info = ReadMidiFileInfo(bytes);
-  if (!info.ok() || info.length_ms < ShortestPlayMs) {
-    TellOnce(told_bad_, "tune " + shown + " is damaged (" +
-                            (info.ok() ? std::string("it is too short to play") : info.error) +
+  MidiFileInfo read;
+  const MidiFileInfo* info = built_in.info;
+  if (built_in.midi.empty() || info == nullptr) {
+    read = ReadMidiFileInfo(bytes);
+    info = &read;
+  }
+  if (!info->ok() || info->length_ms < ShortestPlayMs) {
+    TellOnce(told_bad_, "tune " + shown() + " is damaged (" +
+                            (info->ok() ? std::string("it is too short to play") : info->error) +
                             ")");
     return false;
   }
-  if (!device_->LoadTune(path, bytes, info)) return false;
-  length_ms_ = info.length_ms;
+  if (!device_->LoadTune(path, bytes, *info)) return false;
+  length_ms_ = info->length_ms;
   state_ = State::Opened;
   want_notice_ = false;
   return true;

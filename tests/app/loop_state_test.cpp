@@ -85,7 +85,8 @@ struct Player {
       clock.now += 50;
       sound.calls.clear();
       EXPECT_TRUE(loop.Advance());
-      std::string line = std::to_string(loop.ticks()) + " " + std::to_string(Digest(loop.surface()));
+      std::string line =
+          std::to_string(loop.ticks()) + " " + std::to_string(Digest(loop.surface()));
       for (const std::string& call : sound.calls) line += ", " + call;
       seen.push_back(line);
     }
@@ -158,6 +159,8 @@ TEST_F(LoopStateTest, AStateThatIsNotRightIsRefusedAndChangesNothing) {
   Bytes damaged = good;
   damaged[SavedState::HeaderSize + 1000] ^= 1;
   Bytes cut(good.begin(), good.begin() + 20);
+  Bytes longer = good;
+  longer.push_back(0);
   Bytes longer_shape;
   {
     std::uint8_t extra = 0;
@@ -183,6 +186,7 @@ TEST_F(LoopStateTest, AStateThatIsNotRightIsRefusedAndChangesNothing) {
       {"damaged", damaged, 7, StateRefusal::Damaged},
       {"cut short", cut, 7, StateRefusal::NotAState},
       {"empty", {}, 7, StateRefusal::NotAState},
+      {"one byte more", longer, 7, StateRefusal::NotAState},
       {"another shape", longer_shape, 7, StateRefusal::OtherShape},
       {"another game", good, 8, StateRefusal::OtherGame},
       {"a scene that does not exist", no_such_scene, 7, StateRefusal::BadValue},

@@ -119,8 +119,8 @@ TEST(StateBytesTest, WordsGoAsOneBlockAndStillFitAWriterWithLittleRoom) {
   std::vector<std::uint8_t> bytes(12);
   StateWriter writer(bytes);
   writer.Words(words);
-  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x44, 0x33, 0x22, 0x11, 0xD0, 0xC0, 0xB0, 0xA0, 7,
-                                              0, 0, 0}));
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x44, 0x33, 0x22, 0x11, 0xD0, 0xC0, 0xB0, 0xA0, 7, 0,
+                                              0, 0}));
   std::vector<std::uint8_t> short_of_room(5);
   StateWriter measuring(short_of_room);
   measuring.Words(words);

@@ -18,6 +18,7 @@ class RecordingSound : public SoundDevice {
   bool loads = true;        // what LoadTune answers
   std::uint32_t loaded_length_ms = 0;
   std::string built_in;  // the tune BuiltInTune hands over; empty: the file is read
+  const MidiFileInfo* built_in_info = nullptr;  // and what it holds, when given
   std::vector<std::string> calls;
 
   void PlayEffect(int sound) override { calls.push_back("effect " + std::to_string(sound)); }
@@ -30,8 +31,9 @@ class RecordingSound : public SoundDevice {
     calls.emplace_back(text);
   }
   bool PlaysTunes() override { return plays_tunes; }
-  std::span<const std::uint8_t> BuiltInTune(std::string_view) override {
-    return {reinterpret_cast<const std::uint8_t*>(built_in.data()), built_in.size()};
+  BuiltIn BuiltInTune(std::string_view) override {
+    return {{reinterpret_cast<const std::uint8_t*>(built_in.data()), built_in.size()},
+            built_in_info};
   }
   bool LoadTune(std::string_view path, std::span<const std::uint8_t>,
                 const MidiFileInfo& info) override {

@@ -23,7 +23,6 @@ Core::Core(const Frontend& frontend, const FrontendDevices& devices, const std::
       sound_(frontend),
       game_tag_(watched ? watched->tag : 0),
       loop_(window_, clock_, LoadPictureList(), SettingsOf(ReadOptions(frontend))),
-      saved_([this](auto& fields) { Visit(fields); }),
       shown_(static_cast<std::size_t>(SurfaceWidth) * SurfaceHeight),
       samples_(2 * (FrameClock::SampleRate / FrameClock::FramesPerSecond + 1)) {
   if (watched) {
@@ -36,6 +35,7 @@ Core::Core(const Frontend& frontend, const FrontendDevices& devices, const std::
   loop_.ConnectSound(&sound_);
   loop_.Shown(true);
   best_saved_ = loop_.session().game().s.HighScore;
+  saved_.emplace([this](auto& fields) { Visit(fields); });
 }
 
 Core::~Core() { loop_.Close(); }
@@ -121,11 +121,11 @@ void Core::Present() {
 }
 
 bool Core::Save(std::span<std::uint8_t> out) {
-  return saved_.Save(out, game_tag_, [this](auto& fields) { Visit(fields); });
+  return saved_->Save(out, game_tag_, [this](auto& fields) { Visit(fields); });
 }
 
 bool Core::Read(std::span<const std::uint8_t> in) {
-  const StateRefusal refusal = saved_.Read(in, game_tag_, [this](auto& fields) { Visit(fields); });
+  const StateRefusal refusal = saved_->Read(in, game_tag_, [this](auto& fields) { Visit(fields); });
   if (refusal != StateRefusal::None) {
     frontend_.Tell("pakumo: the state can't be loaded: " + std::string(RefusalText(refusal)));
     return false;

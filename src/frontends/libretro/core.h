@@ -64,7 +64,7 @@ class Core {
   // A key of the keyboard went down or up.
   void Key(bool down, unsigned key);
 
-  std::size_t StateSize() const { return saved_.size(); }
+  std::size_t StateSize() const { return saved_->size(); }
   bool Save(std::span<std::uint8_t> out);
   // False, with one line telling why, for a state that is not this game's.
   bool Read(std::span<const std::uint8_t> in);
@@ -95,7 +95,7 @@ class Core {
   std::optional<ReplayCursor> replay_;
   std::uint64_t game_tag_;
   PlayerLoop loop_;
-  SavedState saved_;
+  std::optional<SavedState> saved_;    // measured once the loop has its replay
   std::vector<std::uint32_t> shown_;   // the surface with a notice over it
   std::vector<std::int16_t> samples_;  // a frame's sound
   std::array<bool, retro::KeyLast> keys_{};

@@ -69,6 +69,7 @@ CoreSound::CoreSound(const Frontend& frontend)
   }
   const std::span<const BuiltInTuneFiles> tunes = BuiltInTunes();
   for (std::size_t i = 0; i < tunes.size() && i < streams_.size(); ++i) {
+    infos_[i] = ReadMidiFileInfo(tunes[i].midi);  // read now, not as a tick opens the tune
     std::string error;
     if (streams_[i].Open(tunes[i].ogg, Rate, &error)) {
       tunes_ready_ = true;
@@ -104,10 +105,11 @@ int CoreSound::sounding() const {
       std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sound >= 0; }));
 }
 
-std::span<const std::uint8_t> CoreSound::BuiltInTune(std::string_view path) {
+SoundDevice::BuiltIn CoreSound::BuiltInTune(std::string_view path) {
   const int index = TuneIndex(path);
-  return index < 0 ? std::span<const std::uint8_t>{}
-                   : BuiltInTunes()[static_cast<std::size_t>(index)].midi;
+  if (index < 0) return {};
+  const auto i = static_cast<std::size_t>(index);
+  return {BuiltInTunes()[i].midi, &infos_[i]};
 }
 
 bool CoreSound::LoadTune(std::string_view path, std::span<const std::uint8_t>,

@@ -41,7 +41,7 @@ class CoreSound : public SoundDevice {
   void HoldEffects(bool held) override { held_ = held; }
   void SetGain(float gain) override { finisher_.SetGain(gain); }
   bool PlaysTunes() override { return music_ && tunes_ready_; }
-  std::span<const std::uint8_t> BuiltInTune(std::string_view path) override;
+  BuiltIn BuiltInTune(std::string_view path) override;
   bool LoadTune(std::string_view path, std::span<const std::uint8_t> midi,
                 const MidiFileInfo& info) override;
   void StartTune() override;
@@ -77,6 +77,7 @@ class CoreSound : public SoundDevice {
   bool held_ = false;
 
   std::array<TuneStream, 2> streams_;
+  std::array<MidiFileInfo, 2> infos_;  // each built-in tune's, read once
   bool tunes_ready_ = false;
   bool music_ = true;
   std::int8_t tune_ = -1;        // the loaded tune, -1: none

@@ -16,23 +16,19 @@ std::string PrepareGameFolder(const Frontend& frontend) {
     if (!frontend.Ask(retro::GetSystemDirectory, &base) || base == nullptr || *base == '\0')
       base = nullptr;
   }
-  if (base == nullptr) {
+  std::string where = base != nullptr ? base : CurrentDirectory();
+  if (base == nullptr)
     frontend.Log(retro::LogWarn,
-                 "pakumo: the frontend names no save directory; the best score is kept in " +
-                     PrintablePath(CurrentDirectory()));
-    return CurrentDirectory();
-  }
-  const std::filesystem::path folder = std::filesystem::path(base) / "pakumo";
+                 "pakumo: the frontend names no save directory; the best score "
+                 "is kept under " +
+                     PrintablePath(where));
+  const std::filesystem::path folder = std::filesystem::path(where) / "pakumo";
+  // A folder that can't be made is told by the session, as the score file
+  // it can't read, once.
   std::error_code error;
   std::filesystem::create_directories(folder / "data", error);
-  if (error) {
-    frontend.Log(retro::LogError, "pakumo: can't make the folder " +
-                                      PrintablePath((folder / "data").string()) + " (" +
-                                      error.message() + ")");
-    return folder.string();
-  }
   const std::string score = (folder / ScoreFileName).string();
-  if (!std::filesystem::exists(std::filesystem::symlink_status(score, error))) {
+  if (!error && !std::filesystem::exists(std::filesystem::symlink_status(score, error))) {
     const FileResult written = WriteScoreFile(score, 0);
     if (written.error != 0)
       frontend.Log(retro::LogError, "pakumo: can't make the score file " + PrintablePath(score) +
