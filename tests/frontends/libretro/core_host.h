@@ -47,6 +47,7 @@ class CoreHost {
     Find(unserialize_, "retro_unserialize");
     Find(system_info_, "retro_get_system_info");
     Find(av_info_, "retro_get_system_av_info");
+    frame.reserve(static_cast<std::size_t>(Width) * Height);  // the host allocates nothing later
     current = this;
   }
   CoreHost(const CoreHost&) = delete;

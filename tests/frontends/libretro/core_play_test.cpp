@@ -138,23 +138,50 @@ TEST_F(CorePlayTest, AnOptionChangedWhilePlayingShowsTheNewVolume) {
   EXPECT_NE(testing::FirstDifference(host.frame, before), "") << "the volume notice shows";
 }
 
-// No frame allocates: not a tick, not the picture, not the sound, not the
-// best score saved; making the game again does, and is counted.
-TEST(CoreAllocations, NoFrameAllocates) {
+// No frame allocates: not a tick, not the picture, not the sound. The one
+// frame of a played game that puts a new best score on disk writes a file,
+// which does; making the game again does too, and is counted.
+TEST(CoreAllocations, NoFrameAllocatesButTheOneThatSavesABestScore) {
   testing::ScratchFolder scratch("pakumo-core-allocations");
-  CoreHost host;
-  host.save_directory = scratch.path().string();
-  ASSERT_TRUE(host.Load(testing::ReplayText("clear.txt")));
-  host.Run();  // the first frame, as any, but the sound's buffers warm up
-  host.sample_counts.reserve(20000);
-  host.audio.reserve(4096);
-  const long frames = 3 * static_cast<long>(testing::ReplayInputs("clear.txt").size());
-  testing::allocations.Start();
-  EXPECT_EQ(testing::allocations.count, 0) << "first size " << testing::allocations.first_sizes[0];
-  testing::allocations.Start();
-  host.Reset();
-  testing::allocations.Stop();
-  EXPECT_GT(testing::allocations.count, 0) << "the core's allocations are not counted";
+  const std::vector<std::uint8_t> inputs = testing::ReplayInputs("clear.txt");
+  const long frames = 3 * static_cast<long>(inputs.size());
+  {
+    CoreHost watched;
+    watched.save_directory = scratch.path().string();
+    ASSERT_TRUE(watched.Load(testing::ReplayText("clear.txt")));
+    watched.sample_counts.reserve(static_cast<std::size_t>(frames) + 10);
+    watched.audio.reserve(4096);
+    testing::allocations.Start();
+    watched.Run(static_cast<int>(frames));
+    testing::allocations.Stop();
+    EXPECT_EQ(testing::allocations.count, 0)
+        << "first size " << testing::allocations.first_sizes[0];
+    testing::allocations.Start();
+    watched.Reset();
+    testing::allocations.Stop();
+    EXPECT_GT(testing::allocations.count, 0) << "the core's allocations are not counted";
+  }
+  CoreHost played;
+  played.save_directory = scratch.path().string();
+  ASSERT_TRUE(played.Load());
+  played.sample_counts.reserve(static_cast<std::size_t>(frames) + 10);
+  played.audio.reserve(4096);
+  std::vector<long> allocating;
+  for (long frame = 0; frame < frames; ++frame) {
+    const std::uint8_t input = inputs[static_cast<std::size_t>(frame / 3)];
+    played.pad = {};
+    played.pad[retro::JoypadUp] = (input & 0x01) != 0;
+    played.pad[retro::JoypadLeft] = (input & 0x04) != 0;
+    played.pad[retro::JoypadRight] = (input & 0x08) != 0;
+    played.pad[retro::JoypadB] = (input & 0x10) != 0;
+    played.pad[retro::JoypadA] = (input & 0x20) != 0;
+    testing::allocations.Start();
+    played.Run();
+    testing::allocations.Stop();
+    if (testing::allocations.count != 0) allocating.push_back(frame);
+  }
+  ASSERT_EQ(allocating.size(), 1u) << "frames that allocate";
+  EXPECT_NE(testing::ReadAll(scratch.path() / "pakumo/data/ranking.pkm"), "0\r\n");
 }
 
 }  // namespace

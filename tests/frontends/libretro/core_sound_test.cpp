@@ -181,7 +181,7 @@ TEST_F(CoreSoundTest, TheTuneFadesOutAndInAndGoesOnAtItsPlace) {
   std::vector<float> expected(2 * 1000);
   stream.Read(expected.data(), 1000);
   for (std::size_t i = 2 * CoreSound::FadeFrames; i < resumed.size(); ++i)
-    ASSERT_NEAR(resumed[i], std::lround(expected[i] * 32767.0f), 1) << i;
+    ASSERT_NEAR(resumed[i], expected[i] * 32767.0f, 1) << i;
 
   sound_.HaltTune();
   EXPECT_EQ(Peak(Mix(sound_, 1000)), 0);
@@ -201,8 +201,7 @@ TEST_F(CoreSoundTest, WithTheMusicOffTheTuneKeepsItsTime) {
   stream.Seek(22050);
   std::vector<float> expected(2 * 500);
   stream.Read(expected.data(), 500);
-  for (std::size_t i = 0; i < out.size(); ++i)
-    ASSERT_NEAR(out[i], std::lround(expected[i] * 32767.0f), 1) << i;
+  for (std::size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], expected[i] * 32767.0f, 1) << i;
 }
 
 // Saved with effects sounding, a tune fading in and the volume gliding,

@@ -39,7 +39,10 @@ inline std::vector<std::vector<std::uint32_t>> HeadlessFrames(const std::string&
   std::filesystem::create_directories(work / "data");
   WriteAll(work / "data/ranking.pkm", "0\r\n");
   std::string list;
-  for (const long tick : ticks) list += (list.empty() ? "" : ",") + std::to_string(tick);
+  for (const long tick : ticks) {
+    if (!list.empty()) list += ',';
+    list += std::to_string(tick);
+  }
   const RunResult run =
       Shell("cd " + Quote(work.string()) + " && " + Quote(PAKUMO_BINARY) + " --headless --replay " +
             Quote(replay_path) + " --frames frames --frame-ticks " + list);

@@ -69,13 +69,16 @@ class RetroArchTest : public ::testing::Test {
   std::vector<std::uint32_t> Run(const std::string& content, int frames) {
     const fs::path dir = scratch_.path();
     const fs::path shot = dir / ("shot-" + std::to_string(frames) + ".png");
-    const RunResult run =
-        Shell("cd " + Quote(dir.string()) + " && HOME=" + Quote(dir.string()) +
-              " timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' retroarch --config=retroarch.cfg"
-              " -L " +
-              Quote(PAKUMO_CORE) + (content.empty() ? "" : " " + Quote(content)) +
-              " --max-frames=" + std::to_string(frames) + " --max-frames-ss --max-frames-ss-path=" +
-              Quote(shot.string()) + " > retroarch.log 2>&1");
+    std::string command = "cd " + Quote(dir.string()) + " && HOME=" + Quote(dir.string());
+    command += " timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' retroarch";
+    command += " --config=retroarch.cfg -L " + Quote(PAKUMO_CORE);
+    if (!content.empty()) {
+      command += ' ';
+      command += Quote(content);
+    }
+    command += " --max-frames=" + std::to_string(frames);
+    command += " --max-frames-ss --max-frames-ss-path=" + Quote(shot.string());
+    const RunResult run = Shell(command + " > retroarch.log 2>&1");
     EXPECT_EQ(run.status, 0) << testing::ReadAll(dir / "retroarch.log");
     const std::string png = testing::ReadAll(shot);
     int w = 0, h = 0, channels = 0;
