@@ -24,6 +24,10 @@ using testing::Shell;
 class RetroArchTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the core is built with a sanitizer, whose runtime RetroArch does not load; "
+                    "the release build runs this test";
+#endif
     if (Shell("command -v retroarch && command -v xvfb-run").status != 0)
       GTEST_SKIP() << "RetroArch or xvfb-run is not installed (scripts/setup.sh lists them)";
     const fs::path dir = scratch_.path();
