@@ -81,12 +81,18 @@ void Core::Do(Command command) {
   if (loop_.closed()) quit_ = true;
 }
 
-// The game's keys by the window's default bindings. The loop's own keys
-// (pause, quit, the volume, full-screen, screenshots) are the frontend's
-// hotkeys in RetroArch, so nothing happens twice; the pad's Start and
-// Select are the loop's.
-void Core::Key(bool down, unsigned key) {
+// The game's keys by the window's default bindings, and those of the loop's
+// own keys that RetroArch leaves free: the volume's - and = (and +), and
+// Pause. The others (P, Esc, M, the keypad's volume, F11, F12) are
+// RetroArch's own hotkeys, doing the same for every core; carried out here
+// too, they would happen twice.
+void Core::Key(bool down, unsigned key, bool alt) {
   if (key >= keys_.size()) return;
+  if (down) {
+    const std::string_view name = RetroKeyName(key);
+    if (name == "-" || name == "=" || name == "+" || name == "Pause")
+      Do(KeyCommand(name, alt, keys_[key]));  // a key already down repeats
+  }
   keys_[key] = down;
   InputStates held = 0;
   for (unsigned k = 0; k < keys_.size(); ++k)

@@ -61,8 +61,8 @@ class Core {
   // One frontend frame: the input, a tick on every third frame, the
   // picture and the frame's sound.
   void Run();
-  // A key of the keyboard went down or up.
-  void Key(bool down, unsigned key);
+  // A key of the keyboard went down or up, Alt held or not.
+  void Key(bool down, unsigned key, bool alt = false);
 
   std::size_t StateSize() const { return saved_->size(); }
   bool Save(std::span<std::uint8_t> out);

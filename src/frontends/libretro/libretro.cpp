@@ -30,8 +30,8 @@ std::optional<Core> core;
 // A recorded game is at most this large, as the desktop reads one.
 constexpr std::size_t MaxReplayBytes = 16u << 20;
 
-void OnKey(bool down, unsigned key, std::uint32_t, std::uint16_t) {
-  if (core) core->Key(down, key);
+void OnKey(bool down, unsigned key, std::uint32_t, std::uint16_t modifiers) {
+  if (core) core->Key(down, key, (modifiers & retro::ModifierAlt) != 0);
 }
 
 void MakeCore() {

@@ -126,6 +126,66 @@ TEST_F(CorePlayTest, TheOptionsTurnTheMusicOffAndTheVolumeDown) {
   EXPECT_EQ(TitleSound(save_directory_, {{"pakumo_volume", "55"}, {"pakumo_music", "loud"}}), full);
 }
 
+// Of the loop's own keys, those RetroArch leaves free work as in the window:
+// - and = step the volume (held, they repeat), Pause pauses. P, Esc and M
+// are RetroArch's hotkeys, and do nothing in the core.
+TEST_F(CorePlayTest, TheLoopsKeysRetroArchLeavesFreeWorkAsInTheWindow) {
+  struct Heard {
+    Digests frames;
+    std::vector<std::vector<std::int16_t>> sound;
+    bool asked_to_end = false;
+  };
+  auto play = [&](const std::function<void(CoreHost&, long)>& keys) {
+    CoreHost host;
+    host.save_directory = save_directory_;
+    EXPECT_TRUE(host.Load());
+    Heard heard;
+    for (long frame = 0; frame < 300; ++frame) {
+      keys(host, frame);
+      host.Run();
+      heard.frames.push_back(host.FrameDigest());
+      heard.sound.push_back(host.audio);
+    }
+    heard.asked_to_end = host.asked_to_end;
+    return heard;
+  };
+  auto press = [](CoreHost& host, unsigned key) {
+    host.Key(true, key);
+    host.Key(false, key);
+  };
+  auto loudness = [](const Heard& heard, long from, long to) {
+    std::vector<std::int16_t> all;
+    for (long f = from; f < to; ++f)
+      all.insert(all.end(), heard.sound[static_cast<std::size_t>(f)].begin(),
+                 heard.sound[static_cast<std::size_t>(f)].end());
+    return Loudness(all);
+  };
+  const Heard still = play([](CoreHost&, long) {});
+  const Heard keyed = play([&](CoreHost& host, long frame) {
+    if (frame == 30) {
+      host.Key(true, '-');
+      host.Key(true, '-');  // held: it repeats
+      host.Key(false, '-');
+      for (const unsigned key : {unsigned{'m'}, unsigned{'p'}, unsigned{retro::KeyEscape}})
+        press(host, key);
+    }
+    if (frame == 120) press(host, '=');
+    if (frame == 200) press(host, retro::KeyPause);
+  });
+  // Two steps down: 80 %, 0.64 of the amplitude; one up: 90 %, 0.81.
+  EXPECT_NEAR(loudness(keyed, 40, 110) / loudness(still, 40, 110), 0.64, 0.005);
+  EXPECT_NEAR(loudness(keyed, 130, 195) / loudness(still, 130, 195), 0.81, 0.005);
+  // Once the volume's notice has gone, the same game as untouched: M did
+  // not mute, P did not pause, Esc did not quit.
+  EXPECT_TRUE(std::equal(still.frames.begin() + 105, still.frames.begin() + 120,
+                         keyed.frames.begin() + 105));
+  EXPECT_FALSE(keyed.asked_to_end);
+  // From the Pause key on, nothing moves.
+  for (long f = 202; f < 300; ++f)
+    EXPECT_EQ(keyed.frames[static_cast<std::size_t>(f)], keyed.frames[201]) << "frame " << f;
+  EXPECT_NE(still.frames[299], keyed.frames[299]);
+}
+
 TEST_F(CorePlayTest, AnOptionChangedWhilePlayingShowsTheNewVolume) {
   CoreHost host;
   host.save_directory = save_directory_;
