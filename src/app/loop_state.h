@@ -3,10 +3,10 @@
 // run-ahead): everything the next ticks and the sound depend on. The game's
 // state with its random generator, the surface the next tick draws over and
 // the canvas's brush and pen, the session's tune requests, the tune clock,
-// the loop's clock of ticks, its latched input, its pause, and where a
-// watched replay stands. The player's own settings (volume, mute, keys) and
-// the notices of the moment stay as they are: loading a moment is no reason
-// to hear it louder.
+// the loop's clock of ticks, its latched input, its pause (or its wait for a
+// key after the focus came back), and where a watched replay stands. The player's own settings
+// (volume, mute, keys) and the notices of the moment stay as they are: loading a moment is no
+// reason to hear it louder.
 //
 // Each class names its fields here, in one place; the writer and the reader
 // of engine/state_bytes.h both go through these visits. A reader refuses a
@@ -69,6 +69,8 @@ void VisitSurface(Surface& surface, Fields& fields) {
 template <typename Fields>
 void InputLatch::VisitState(Fields& fields) {
   fields(held_);
+  fields(ignored_);
+  fields(ignore_next_);
   fields(pressed_);
   fields(active_);
 }
@@ -115,6 +117,7 @@ void PlayerLoop::VisitState(Fields& fields) {
   fields.Check(ticks >= 0);
   ticks_ = static_cast<long>(ticks);
   fields(paused_);
+  fields(waiting_);
   fields(on_title_);
   if (replay_ != nullptr) replay_->VisitState(fields);
 }

@@ -216,6 +216,36 @@ TEST_F(LoopStateTest, ATapLatchedBeforeTheMomentCountsAfterItIsReadBack) {
   }
 }
 
+// Back from elsewhere, the game waits for a key: a moment saved then waits
+// again when read back; and the key that said to go on, still held, counts
+// for nothing after it, read back or not.
+TEST_F(LoopStateTest, TheWaitAfterTheFocusCameBackAndTheKeyItIgnoresAreTheMoments) {
+  Player player(port_);
+  SavedState saved = player.Saved();
+  player.RunTo(20);
+  player.loop.SetFocused(false);
+  player.loop.SetFocused(true);
+  const Bytes waiting = player.Save(saved);
+  player.loop.Hold(InputSource::Keyboard, InputButton1);
+  ASSERT_TRUE(player.loop.GoOnAtAPress());
+  player.loop.Hold(InputSource::Keyboard, InputButton1);  // held on: ignored
+  const Bytes ignoring = player.Save(saved);
+  player.clock.now += 50;
+  ASSERT_TRUE(player.loop.Advance());
+  EXPECT_EQ(player.loop.session().game().input, 0u);
+  player.loop.Hold(InputSource::Keyboard, 0);  // let go: it would count again now
+
+  ASSERT_EQ(player.Read(saved, waiting), StateRefusal::None);
+  player.clock.now += 50;
+  EXPECT_FALSE(player.loop.Advance()) << "waiting for a key again";
+  EXPECT_FALSE(player.loop.notice().empty());
+  ASSERT_EQ(player.Read(saved, ignoring), StateRefusal::None);
+  player.loop.Hold(InputSource::Keyboard, InputButton1);
+  player.clock.now += 50;
+  ASSERT_TRUE(player.loop.Advance());
+  EXPECT_EQ(player.loop.session().game().input, 0u) << "the key held on still counts for nothing";
+}
+
 // The volume and mute are the player's as they are now; the pause and its
 // notice are the moment's.
 TEST_F(LoopStateTest, TheVolumeStaysThePlayersAndThePauseIsTheMoments) {

@@ -149,9 +149,10 @@ if ! diff -u "$work/expected-files.txt" "$work/deb-files.txt"; then
 fi
 grep -qx /usr/games/pakumo "$work/deb-files.txt" || fail "no launcher in /usr/games"
 core=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libretro/pakumo_libretro.so
-dpkg-deb -c "$work/one/$core_deb" | grep -q " \.$core\$" || fail "no core at $core"
-dpkg-deb -c "$work/one/$core_deb" | grep -q " \./usr/share/libretro/info/pakumo_libretro.info\$" ||
-  fail "no core info file in /usr/share/libretro/info"
+dpkg-deb -c "$work/one/$core_deb" | awk '{ print $6 }' | sed 's|^\.||' > "$work/core-files.txt"
+grep -qx "$core" "$work/core-files.txt" || fail "no core at $core in $core_deb"
+grep -qx /usr/share/libretro/info/pakumo_libretro.info "$work/core-files.txt" ||
+  fail "no core info file in /usr/share/libretro/info in $core_deb"
 step "the package holds what cmake --install puts in place ($(wc -l < "$work/deb-files.txt") files)"
 
 # ---- 5. install, run, remove and purge in a fresh system ----------------------
