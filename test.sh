@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-pakumo_install_packages "${PAKUMO_PLAY_PACKAGES[@]}" "${PAKUMO_DEB_PACKAGES[@]}" "${PAKUMO_TEST_PACKAGES[@]}" \
+pakumo_install_packages "${PAKUMO_PLAY_PACKAGES[@]}" "${PAKUMO_CORE_PACKAGES[@]}" \
+  "${PAKUMO_DEB_PACKAGES[@]}" "${PAKUMO_TEST_PACKAGES[@]}" \
   "${PAKUMO_WEB_PACKAGES[@]}" "${PAKUMO_WEB_TEST_PACKAGES[@]}"
 pakumo_install_npm
 

@@ -21,7 +21,7 @@ rank() {
     game/stage | game/screens) echo 4 ;;
     game) echo 5 ;;
     app) echo 6 ;;
-    frontends/headless | frontends/sdl | frontends/web) echo 7 ;;
+    frontends/headless | frontends/sdl | frontends/web | frontends/libretro) echo 7 ;;
     .) echo 8 ;;
     *) echo "" ;;
   esac
@@ -32,7 +32,7 @@ find . \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | sort |
   xargs grep -Hn '^[[:space:]]*#[[:space:]]*include' |
   awk -F: -v ranks="$(for f in engine/soundfont engine game/core game/audio game/assets \
                         game/stage game/screens game app frontends/headless frontends/sdl \
-                        frontends/web .; do
+                        frontends/web frontends/libretro .; do
                         printf '%s=%s ' "$f" "$(rank "$f")"; done)" '
     function folder(path) { return path ~ /\// ? gensub_dir(path) : "." }
     function gensub_dir(path,   i) { i = match(path, /\/[^\/]*$/); return substr(path, 1, i - 1) }

@@ -14,8 +14,14 @@ PAKUMO_PLAY_PACKAGES=(
   timgm6mb-soundfont # a General MIDI font for the tunes
 )
 
+# What the libretro core adds (cmake/LibretroCore.cmake): the synthesiser and
+# the encoder that render its tunes at build time, and the font they are
+# rendered with. The release and libretro presets and the Debian package
+# build it.
+PAKUMO_CORE_PACKAGES=(fluidsynth vorbis-tools timgm6mb-soundfont)
+
 # What scripts/deb.sh adds to build the Debian package (debian/control's
-# Build-Depends are the play list's).
+# Build-Depends are the play list's and the core's).
 PAKUMO_DEB_PACKAGES=(dpkg-dev debhelper)
 
 # What the tests need besides. Package names follow Debian's default
@@ -30,6 +36,7 @@ PAKUMO_TEST_PACKAGES=(
   clang-format                               # the format check
   clang libclang-rt-dev                      # the fuzz targets: libFuzzer, sanitizers
   lintian debootstrap                        # the Debian package's checks
+  retroarch                                  # runs the libretro core (under xvfb)
 )
 
 # What the web page needs (scripts/web.sh): the compiler to WebAssembly, and

@@ -70,6 +70,9 @@ class InputLatch {
   // What the next tick sees: held now or pressed since the last Read.
   InputStates Read();
   InputStates held() const;
+  // Saved and read back with the rest of a moment (app/loop_state.h).
+  template <typename Fields>
+  void VisitState(Fields& fields);
 
  private:
   std::array<InputStates, InputSourceCount> held_{};     // what counts of it
@@ -175,6 +178,13 @@ class PlayerLoop {
   Session& session() { return session_; }
   const Session& session() const { return session_; }
   const TuneClock& tunes() const { return tunes_; }
+
+  // Everything the next ticks depend on, for a frontend that saves this
+  // moment to come back to it (app/loop_state.h); the player's own settings
+  // (volume, mute, keys) stay as they are. StateRead follows a read.
+  template <typename Fields>
+  void VisitState(Fields& fields);
+  void StateRead();
 
  private:
   // The session's port: the frontend's window, the loop's sound.

@@ -20,15 +20,15 @@ Session::Session(Port& port, ImageList pictures, const FrameTimer& timer, CallLo
 
 void Session::Start() {
   GameState& s = game_.s;
-  s.ShowFps = RegularFileExists(std::string(FpsSwitchFileName)) ? 1 : 0;
+  s.ShowFps = RegularFileExists(InFolder(FpsSwitchFileName)) ? 1 : 0;
   ApplyStartValues(s);
   const ScreenSize screen = port_.Screen();
   port_.PlaceWindow(Div(screen.width - 400, 2), Div(screen.height - 420, 2));
   // A player who started the game from a bare folder is told how to start
   // it with its folder prepared, before the error box that follows.
-  const std::string hint = MissingDataFolderHint(CurrentDirectory());
+  const std::string hint = MissingDataFolderHint(folder_.empty() ? CurrentDirectory() : folder_);
   if (!hint.empty()) std::fprintf(stderr, "pakumo: %s\n", hint.c_str());
-  const std::string score_path = InCurrentDirectory(ScoreFileName);
+  const std::string score_path = InFolder(ScoreFileName);
   const ScoreRead read = ReadScoreFile(score_path);
   s.HighScore = read.value;
   if (read.error != 0) {
@@ -48,15 +48,19 @@ void Session::Close() {
   closed_ = true;
   port_.HideWindow();
   if (game_.s.ShowFps != 0) {
-    const FileResult deleted = DeleteFile(std::string(FpsSwitchFileName));
+    const std::string switch_path = InFolder(FpsSwitchFileName);
+    const FileResult deleted = DeleteFile(switch_path);
     // Reported, but the best score is still written: a diagnostic switch
     // must never cost the player their score.
     if (deleted.error != 0)
-      port_.ShowError(
-          FileErrorMessage(deleted.error, InCurrentDirectory(FpsSwitchFileName), deleted.reason));
+      port_.ShowError(FileErrorMessage(deleted.error, switch_path, deleted.reason));
   }
+  SaveScore();
+}
+
+void Session::SaveScore() {
   if (!keeps_score_) return;
-  const std::string score_path = InCurrentDirectory(ScoreFileName);
+  const std::string score_path = InFolder(ScoreFileName);
   // What the file held instead of a score may be worth mending by hand: the
   // save keeps it first, or leaves the file alone when it can't.
   const ScoreSave written = WriteScoreFile(score_path, game_.s.HighScore);
@@ -66,6 +70,10 @@ void Session::Close() {
                  PrintablePath(written.kept_as).c_str());
   if (written.error != 0)
     port_.ShowError(FileErrorMessage(written.error, score_path, written.reason));
+}
+
+std::string Session::InFolder(std::string_view name) const {
+  return folder_.empty() ? InCurrentDirectory(name) : folder_ + "/" + std::string(name);
 }
 
 void Session::Tick(InputStates input) {

@@ -29,6 +29,19 @@ class SoundDevice {
   // synthesiser, or the music turned off. The tune files are not even read
   // then.
   virtual bool PlaysTunes() = 0;
+  // A tune the device carries built in, for a frontend with no files beside
+  // it whose tunes were rendered when it was built: the bytes of the tune
+  // file at `path`, and what they hold when the device has read them
+  // already (then opening the tune reads and allocates nothing). No bytes,
+  // as here: the file is read.
+  struct BuiltIn {
+    std::span<const std::uint8_t> midi;
+    const MidiFileInfo* info = nullptr;
+  };
+  virtual BuiltIn BuiltInTune(std::string_view path) {
+    static_cast<void>(path);
+    return {};
+  }
   // Takes the tune file at `path` (its bytes read and checked, `info` what
   // they hold) as the tune, silent at its start; false, having said why in
   // one line, when it can't be played.

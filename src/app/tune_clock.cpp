@@ -38,39 +38,52 @@ bool TuneClock::Open(const char* path) {
   if (state_ != State::Closed) Close();
   if (device_ == nullptr) return true;  // silent: nothing to read or play
   if (!device_->PlaysTunes()) return false;
-  std::string read_from = path;
-  FileBytes file = ReadBoundedFile(read_from, MaxTuneBytes);
-  if (file.error == ENOENT) {
-    const std::string installed = InstalledTune(path);
-    if (!installed.empty()) {
-      FileBytes there = ReadBoundedFile(installed, MaxTuneBytes);
-      if (there.error != ENOENT) {
-        read_from = installed;
-        file = std::move(there);
+  // A tune the device carries built in is opened with nothing read and
+  // nothing allocated; one from a file is read whole first.
+  const SoundDevice::BuiltIn built_in = device_->BuiltInTune(path);
+  std::span<const std::uint8_t> bytes = built_in.midi;
+  std::string read_from;  // the file read, where one is
+  auto shown = [&] { return PrintablePath(read_from.empty() ? std::string(path) : read_from); };
+  FileBytes file;
+  if (bytes.empty()) {
+    read_from = path;
+    file = ReadBoundedFile(read_from, MaxTuneBytes);
+    if (file.error == ENOENT) {
+      const std::string installed = InstalledTune(path);
+      if (!installed.empty()) {
+        FileBytes there = ReadBoundedFile(installed, MaxTuneBytes);
+        if (there.error != ENOENT) {
+          read_from = installed;
+          file = std::move(there);
+        }
       }
     }
+    if (file.error == ENOENT) {
+      TellOnce(told_missing_, "tune " + shown() + " not found; playing without music");
+      return false;
+    }
+    if (!file.ok()) {
+      TellOnce(told_bad_,
+               "tune " + shown() + " can't be read (" + file.reason + "); playing without music");
+      return false;
+    }
+    bytes = {reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()};
   }
-  const std::string shown = PrintablePath(read_from);
-  if (file.error == ENOENT) {
-    TellOnce(told_missing_, "tune " + shown + " not found; playing without music");
-    return false;
+  MidiFileInfo read;
+  const MidiFileInfo* info = built_in.info;
+  if (built_in.midi.empty() || info == nullptr) {
+    read = ReadMidiFileInfo(bytes);
+    info = &read;
   }
-  if (!file.ok()) {
-    TellOnce(told_bad_,
-             "tune " + shown + " can't be read (" + file.reason + "); playing without music");
-    return false;
-  }
-  const std::span<const std::uint8_t> bytes(
-      reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
-  const MidiFileInfo info = ReadMidiFileInfo(bytes);
-  if (!info.ok() || info.length_ms < ShortestPlayMs) {
-    TellOnce(told_bad_, "tune " + shown + " is damaged (" +
-                            (info.ok() ? std::string("it is too short to play") : info.error) +
+  if (!info->ok() || info->length_ms < ShortestPlayMs) {
+    TellOnce(told_bad_, "tune " + shown() + " is damaged (" +
+                            (info->ok() ? std::string("it is too short to play") : info->error) +
                             ")");
     return false;
   }
-  if (!device_->LoadTune(read_from, bytes, info)) return false;
-  length_ms_ = info.length_ms;
+  if (!device_->LoadTune(read_from.empty() ? std::string_view(path) : read_from, bytes, *info))
+    return false;
+  length_ms_ = info->length_ms;
   state_ = State::Opened;
   want_notice_ = false;
   return true;

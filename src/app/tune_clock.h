@@ -52,6 +52,9 @@ class TuneClock {
 
   bool playing() const { return state_ == State::Playing; }
   bool held() const { return held_; }
+  // Saved and read back with the rest of a moment (app/loop_state.h).
+  template <typename Fields>
+  void VisitState(Fields& fields);
 
  private:
   enum class State { Closed, Opened, Playing, Paused, AtEnd };

@@ -21,6 +21,9 @@ class TunePlayer {
   bool is_open() const { return open_; }
   // The file last opened: the current directory at that moment and the name.
   const char* path() const { return path_.data(); }
+  // Saved and read back with the rest of a moment (app/loop_state.h).
+  template <typename Fields>
+  void VisitState(Fields& fields);
 
  private:
   void Open(std::string_view tune);

@@ -20,6 +20,16 @@ class FrameTimer {
   std::uint32_t MsUntilDue(std::uint32_t now_ms) const;
   int FrameRate() const { return frame_rate_; }
 
+  // Saved and read back with the rest of a moment (engine/state_bytes.h).
+  template <typename Fields>
+  void VisitState(Fields& fields) {
+    fields(last_fire_);
+    fields(last_measure_);
+    fields(count_);
+    fields(frame_rate_);
+    fields.Check(count_ >= 0 && frame_rate_ >= 0);
+  }
+
  private:
   std::uint32_t last_fire_;
   std::uint32_t last_measure_;

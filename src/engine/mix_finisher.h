@@ -38,6 +38,21 @@ class MixFinisher {
   // Scales and limits interleaved frames of the finisher's channels in place.
   void Process(std::span<float> samples);
 
+  // The gain on its way and the limiter's hold, saved and read back with the
+  // rest of a moment (engine/state_bytes.h), so the mix goes on as it was.
+  template <typename Fields>
+  void VisitState(Fields& fields) {
+    float target = target_.load(std::memory_order_relaxed);
+    fields(target);
+    fields(gain_);
+    fields(peak_);
+    fields(hold_left_);
+    fields.Check(target >= 0.0f && target <= 1.0f && gain_ >= 0.0f && gain_ <= 1.0f &&
+                 peak_ >= 0.0f && peak_ <= Largest && hold_left_ >= 0 &&
+                 hold_left_ <= hold_frames_);
+    target_.store(target, std::memory_order_relaxed);
+  }
+
  private:
   std::atomic<float> target_{1.0f};
   int channels_;

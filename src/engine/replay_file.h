@@ -75,6 +75,18 @@ class ReplayCursor {
   // Ticks in the whole replay.
   long total_ticks() const;
 
+  // Where the replay stands, saved and read back with the rest of a moment
+  // (engine/state_bytes.h); a place past this replay's ticks is refused.
+  template <typename Fields>
+  void VisitState(Fields& fields) {
+    std::uint64_t run = run_;
+    fields(run);
+    fields(used_);
+    fields.Check(run < runs_.size() ? used_ <= runs_[run].count
+                                    : run == runs_.size() && used_ == 0);
+    run_ = static_cast<std::size_t>(run);
+  }
+
  private:
   std::vector<ReplayRun> runs_;
   std::size_t run_ = 0;

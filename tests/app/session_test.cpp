@@ -403,6 +403,68 @@ TEST_F(SessionTest, SaveRefusedAtCloseNamesTheFile) {
   EXPECT_EQ(ReadAll("data/ranking.pkm"), "10\r\n");
 }
 
+// A frontend whose files live apart from where it runs names the game's
+// folder: the score file and the frame-rate switch are that folder's, and
+// the current directory is left alone.
+TEST_F(SessionTest, AFolderOfItsOwnHoldsTheScoreFileAndTheSwitch) {
+  fs::create_directories("elsewhere/data");
+  Write("elsewhere/data/ranking.pkm", "70\r\n");
+  Write("elsewhere/data/fps.txt", "");
+  Write("data/ranking.pkm", "5\r\n");
+  Session session = MakeSession();
+  session.set_folder(Here("elsewhere"));
+  session.Start();
+  EXPECT_EQ(session.game().s.HighScore, 70);
+  EXPECT_EQ(session.game().s.ShowFps, 1);
+  session.game().s.HighScore = 80;
+  session.Close();
+  EXPECT_EQ(ReadAll("elsewhere/data/ranking.pkm"), "80\r\n");
+  EXPECT_FALSE(fs::exists("elsewhere/data/fps.txt"));
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), "5\r\n");
+  EXPECT_TRUE(port_.Calls("error").empty());
+
+  Session missing = MakeSession();
+  missing.set_folder(Here("nowhere"));
+  missing.Start();
+  EXPECT_EQ(port_.Calls("error"),
+            (Lines{"error Path not found (I/O error 3): " + Here("nowhere/data/ranking.pkm") +
+                   " (No such file or directory)"}));
+}
+
+// Saving before the close: the best score is on disk at once, never lower
+// than what the file holds, a file that held no number is kept first, and
+// a watched game saves nothing.
+TEST_F(SessionTest, SaveScoreWritesTheBestScoreNowAsTheCloseWould) {
+  Write("data/ranking.pkm", "12a45\r\n");
+  Session session = MakeSession();
+  session.Start();
+  session.game().s.HighScore = 300;
+  ::testing::internal::CaptureStderr();
+  session.SaveScore();
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told.rfind("pakumo: the unreadable score file is kept as ", 0), 0u) << told;
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), "300\r\n");
+  EXPECT_EQ(ReadAll("data/ranking.pkm.bad"), "12a45\r\n");
+
+  Write("data/ranking.pkm", "900\r\n");  // another game saved a higher one meanwhile
+  session.game().s.HighScore = 400;
+  session.SaveScore();
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), "900\r\n");
+  ::testing::internal::CaptureStderr();
+  session.Close();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the bad file was kept once";
+  EXPECT_EQ(ReadAll("data/ranking.pkm.bad"), "12a45\r\n");
+
+  port_.calls.clear();
+  Session watched = MakeSession();
+  watched.set_keeps_score(false);
+  watched.Start();
+  watched.game().s.HighScore = 5000;
+  watched.SaveScore();
+  EXPECT_EQ(ReadAll("data/ranking.pkm"), "900\r\n");
+  EXPECT_TRUE(port_.Calls("error").empty());
+}
+
 // The window is 400 x 420 and centred: (screen - window) div 2, which rounds
 // towards zero, so a screen smaller than the window puts it off the top left.
 struct Placement {

@@ -287,6 +287,37 @@ TEST_F(TuneClockTest, ADeviceThatCantPlayTunesReadsNoFile) {
   EXPECT_EQ(sound_.Calls("tune"), Calls{});
 }
 
+// A device with its tunes built in hands over their bytes: nothing is read
+// from the tune's path, and the built-in copy is checked as a file would be.
+TEST_F(TuneClockTest, ABuiltInTuneNeedsNoFileAndIsCheckedAsOne) {
+  sound_.built_in = TuneOf1250Ms();
+  ASSERT_TRUE(tunes_.Open(Path("nowhere.mid").c_str()));
+  EXPECT_EQ(sound_.loaded_length_ms, 1250u);
+  tunes_.Play(true);
+  EXPECT_EQ(At(1250), 1);
+
+  // What the device read of its tune when it was made decides: the bytes
+  // are not read again.
+  MidiFileInfo read_before;
+  read_before.length_ms = 3000;
+  sound_.built_in_info = &read_before;
+  ASSERT_TRUE(tunes_.Open(Path("nowhere.mid").c_str()));
+  EXPECT_EQ(sound_.loaded_length_ms, 3000u);
+  read_before.length_ms = 100;  // too short to play, as any tune
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(tunes_.Open(Path("nowhere.mid").c_str()));
+  ::testing::internal::GetCapturedStderr();
+  sound_.built_in_info = nullptr;
+
+  sound_.built_in = "MThd";  // damaged as it was built in
+  TuneClock fresh{clock_};   // each kind of trouble is told once a clock
+  fresh.set_device(&sound_);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(fresh.Open(Path("tune.mid").c_str())) << "the good file beside it is not read";
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("tune.mid is damaged"), std::string::npos) << told;
+}
+
 // With no device, as in a run nobody hears, every tune opens and no play
 // ever ends.
 TEST_F(TuneClockTest, WithoutADeviceEverythingSucceedsSilently) {

@@ -7,7 +7,11 @@
 
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "engine/state_bytes.h"
 
 namespace pakumo {
 namespace {
@@ -101,6 +105,30 @@ TEST(FrameRate, EachMeasurementCountsOnlyItsOwnSpan) {
   // A stall spans one long measurement of its one firing.
   ASSERT_TRUE(timer.Poll(5000));
   EXPECT_EQ(timer.FrameRate(), 0) << "1 in 3000 ms";
+}
+
+}  // namespace
+}  // namespace pakumo
+
+namespace pakumo {
+namespace {
+
+// A timer read back from a saved moment fires and measures as the one it
+// was saved from.
+TEST(FrameTimer, ReadBackFromASavedMomentItGoesOnAsTheOriginal) {
+  FrameTimer original(0);
+  for (std::uint32_t ms = 50; ms <= 1200; ms += 50) original.Poll(ms);
+  std::vector<std::uint8_t> bytes(64);
+  StateWriter writer(bytes);
+  original.VisitState(writer);
+  FrameTimer copy(777);
+  StateReader reader(std::span<const std::uint8_t>(bytes).first(writer.size()));
+  copy.VisitState(reader);
+  ASSERT_TRUE(reader.done());
+  for (std::uint32_t ms = 1210; ms <= 2500; ms += 10) {
+    EXPECT_EQ(copy.Poll(ms), original.Poll(ms)) << ms;
+    EXPECT_EQ(copy.FrameRate(), original.FrameRate()) << ms;
+  }
 }
 
 }  // namespace

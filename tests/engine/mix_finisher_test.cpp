@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/state_bytes.h"
+
 namespace pakumo {
 namespace {
 
@@ -123,6 +125,39 @@ TEST(MixFinisher, VolumeAndMuteStepsScaleTheMixWithoutAClick) {
   // A glide of about 10 ms: the steps above come to at most 0.4 x 1/220 a frame.
   EXPECT_LT(jump, 0.003f);
   EXPECT_GT(jump, 0.0f);
+}
+
+// A finisher read back from a moment saved in the middle of a pile-up and a
+// volume glide finishes the rest of the mix sample for sample as the one it
+// was saved from; a moment it could never have been in is refused.
+TEST(MixFinisher, ReadBackFromASavedMomentItGoesOnSampleForSample) {
+  MixFinisher original(Rate, 2);
+  std::vector<float> loud = Sine(440, 3.0, 0.1);
+  original.SetGain(0.3f);
+  std::vector<float> first(loud.begin(), loud.begin() + 200);
+  original.Process(first);
+  std::vector<std::uint8_t> bytes(64);
+  StateWriter writer(bytes);
+  original.VisitState(writer);
+
+  MixFinisher copy(Rate, 2);
+  StateReader reader(std::span<const std::uint8_t>(bytes).first(writer.size()));
+  copy.VisitState(reader);
+  ASSERT_TRUE(reader.done());
+  std::vector<float> rest(loud.begin() + 200, loud.end());
+  std::vector<float> rest_copy = rest;
+  Finish(original, rest);
+  Finish(copy, rest_copy);
+  EXPECT_EQ(rest_copy, rest);
+
+  bytes[0] = 0x00;  // the target gain becomes a NaN
+  bytes[1] = 0x00;
+  bytes[2] = 0xC0;
+  bytes[3] = 0x7F;
+  MixFinisher refused(Rate, 2);
+  StateReader bad(std::span<const std::uint8_t>(bytes).first(writer.size()));
+  refused.VisitState(bad);
+  EXPECT_FALSE(bad.ok());
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/state_bytes.h"
 #include "support/scratch.h"
 
 namespace pakumo {
@@ -177,6 +179,44 @@ TEST(ReplayCursor, TotalOfLongReplaysDoesNotWrap) {
   // 5000 full runs: five thousand million ticks, past 32 bits.
   const ReplayCursor cursor(std::vector<ReplayRun>(5000, ReplayRun{1000000, 0x01}));
   EXPECT_EQ(cursor.total_ticks(), 5000000000L);
+}
+
+// Where a replay stands, saved and read back: the copy hands out the rest of
+// the ticks; a place the replay does not have is refused.
+TEST(ReplayCursor, ItsPlaceSavedAndReadBackGoesOnFromThere) {
+  const std::vector<ReplayRun> runs{{2, 0x01}, {3, 0x02}, {1, 0x04}};
+  ReplayCursor original(runs);
+  original.Next();
+  original.Next();
+  original.Next();
+  std::vector<std::uint8_t> bytes(12);  // the run and the ticks used of it
+  StateWriter writer(bytes);
+  original.VisitState(writer);
+  ASSERT_TRUE(writer.ok());
+  ReplayCursor copy(runs);
+  StateReader reader(bytes);
+  copy.VisitState(reader);
+  ASSERT_TRUE(reader.done());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(copy.Next(), original.Next()) << i;
+  EXPECT_TRUE(copy.finished());
+
+  struct Place {
+    std::uint64_t run;
+    std::uint32_t used;
+    bool good;
+  };
+  for (const Place p :
+       {Place{0, 2, true}, Place{2, 1, true}, Place{3, 0, true}, Place{0, 3, false},
+        Place{3, 1, false}, Place{4, 0, false}, Place{~std::uint64_t{0}, 0, false}}) {
+    std::vector<std::uint8_t> place(12);
+    StateWriter w(place);
+    w(p.run);
+    w(p.used);
+    ReplayCursor cursor(runs);
+    StateReader r(place);
+    cursor.VisitState(r);
+    EXPECT_EQ(r.ok(), p.good) << p.run << " " << p.used;
+  }
 }
 
 }  // namespace

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Checks the Debian package (./test.sh runs this):
-#   1. it builds (scripts/deb.sh), twice, in two folders under a different
+# Checks the Debian packages, the game (pakumo) and its libretro core
+# (libretro-pakumo) (./test.sh runs this):
+#   1. they build (scripts/deb.sh), twice, in two folders under a different
 #      time zone, locale and umask, and both builds are byte-identical;
 #   2. no build path is left in what it installs, debug symbols included;
 #   3. lintian finds no error and no warning in the .changes (source, binary
 #      and debug symbols), and every lintian override says why;
-#   4. its files are those `cmake --install` puts in place with the same
-#      layout, apart from what debhelper adds or compresses;
+#   4. their files together are those `cmake --install` puts in place with
+#      the same layout, apart from what debhelper adds or compresses; the
+#      core and its info file are where Debian's cores and RetroArch's info
+#      files are;
 #   5. in a fresh minimal Debian (debootstrap, as root): `apt-get install
-#      ./pakumo_*.deb` pulls what it needs; an ordinary user runs
+#      ./pakumo_*.deb ./libretro-pakumo_*.deb` pulls what they need; the
+#      core finds every library it links; an ordinary user runs
 #      `pakumo --version` and the shipped example replay headless, with the
 #      same trace as on the build machine, and the package's own test
 #      (debian/tests/installed-game); `apt-get remove` takes every file
-#      of the package away and leaves the player's folder alone; after
+#      of both packages away and leaves the player's folder alone; after
 #      `apt-get purge` and `apt-get autoremove --purge` the system holds
-#      exactly the files it held before.
+#      exactly the files it held before. (debian/tests/installed-core,
+#      which runs the core in RetroArch, is left to autopkgtest: RetroArch
+#      would pull in most of a desktop.)
 # Work goes to build/deb-check. Each step prints the seconds it took.
 # PAKUMO_DEBIAN_MIRROR names the mirror debootstrap and apt use.
 set -euo pipefail
@@ -78,7 +84,9 @@ step "built it again in another folder, time zone, locale and umask"
 version=$(dpkg-parsechangelog -SVersion)
 arch=$(dpkg --print-architecture)
 deb=pakumo_${version}_$arch.deb
-for file in "$deb" "pakumo-dbgsym_${version}_$arch.deb" "pakumo_$version.dsc" "pakumo_$version.tar.xz"; do
+core_deb=libretro-pakumo_${version}_$arch.deb
+for file in "$deb" "pakumo-dbgsym_${version}_$arch.deb" "$core_deb" \
+  "libretro-pakumo-dbgsym_${version}_$arch.deb" "pakumo_$version.dsc" "pakumo_$version.tar.xz"; do
   [ -f "$work/one/$file" ] || fail "the build made no $file"
   if ! cmp -s "$work/one/$file" "$work/two/$file"; then
     if command -v diffoscope >/dev/null; then
@@ -89,12 +97,14 @@ for file in "$deb" "pakumo-dbgsym_${version}_$arch.deb" "pakumo_$version.dsc" "p
     fail "$file differs between two builds of the same source"
   fi
 done
-echo "check_deb: both builds gave the same $deb, debug symbols and source package"
+echo "check_deb: both builds gave the same $deb, $core_deb, debug symbols and source package"
 
 # ---- 2. no build path --------------------------------------------------------
 mkdir -p "$work/unpacked"
 dpkg-deb -x "$work/one/$deb" "$work/unpacked"
 dpkg-deb -x "$work/one/pakumo-dbgsym_${version}_$arch.deb" "$work/unpacked"
+dpkg-deb -x "$work/one/$core_deb" "$work/unpacked"
+dpkg-deb -x "$work/one/libretro-pakumo-dbgsym_${version}_$arch.deb" "$work/unpacked"
 for path in "$work/one" "$checkout"; do
   if grep -rlaF -- "$path" "$work/unpacked"; then
     fail "the files above hold the build path $path"
@@ -124,18 +134,25 @@ obj=$(ls -d "$tree"/obj-*)
 DESTDIR=$work/installed cmake --install "$obj" > /dev/null
 # Files and links, with the .gz debhelper adds to manual pages and documents.
 (cd "$work/installed" && find . ! -type d | sed 's|^\.||' | sort) > "$work/cmake-files.txt"
-dpkg-deb -c "$work/one/$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\.||' |
-  sed -E 's@^(/usr/share/(man|doc)/.*)\.gz$@\1@' | sort > "$work/deb-files.txt"
+for package in "$deb" "$core_deb"; do
+  dpkg-deb -c "$work/one/$package" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\.||'
+done | sed -E 's@^(/usr/share/(man|doc)/.*)\.gz$@\1@' | sort > "$work/deb-files.txt"
 # What debhelper adds (the licence as debian/copyright, the changelog) and
 # what debian/rules drops (the licence file, which debian/copyright holds).
 {
   grep -vx '/usr/share/doc/pakumo/LICENSE' "$work/cmake-files.txt"
-  printf '%s\n' /usr/share/doc/pakumo/copyright /usr/share/doc/pakumo/changelog
+  printf '%s\n' /usr/share/doc/pakumo/copyright /usr/share/doc/pakumo/changelog \
+    /usr/share/doc/libretro-pakumo/copyright /usr/share/doc/libretro-pakumo/changelog
 } | sort > "$work/expected-files.txt"
 if ! diff -u "$work/expected-files.txt" "$work/deb-files.txt"; then
   fail "the package's files (+) differ from what cmake --install puts in place (-)"
 fi
 grep -qx /usr/games/pakumo "$work/deb-files.txt" || fail "no launcher in /usr/games"
+core=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libretro/pakumo_libretro.so
+dpkg-deb -c "$work/one/$core_deb" | awk '{ print $6 }' | sed 's|^\.||' > "$work/core-files.txt"
+grep -qx "$core" "$work/core-files.txt" || fail "no core at $core in $core_deb"
+grep -qx /usr/share/libretro/info/pakumo_libretro.info "$work/core-files.txt" ||
+  fail "no core info file in /usr/share/libretro/info in $core_deb"
 step "the package holds what cmake --install puts in place ($(wc -l < "$work/deb-files.txt") files)"
 
 # ---- 5. install, run, remove and purge in a fresh system ----------------------
@@ -163,16 +180,26 @@ snapshot() {
 
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$work/one/$deb" "$root/tmp/$deb"
+cp "$work/one/$core_deb" "$root/tmp/$core_deb"
 in_root useradd --create-home player
 in_root apt-get update -qq
 snapshot "$work/before.txt"
 
-in_root apt-get install -y -qq --no-install-recommends "/tmp/$deb" > "$work/install.log" 2>&1 || {
+in_root apt-get install -y -qq --no-install-recommends "/tmp/$deb" "/tmp/$core_deb" \
+  > "$work/install.log" 2>&1 || {
   tail -20 "$work/install.log"
-  fail "apt-get install ./$deb failed in the fresh system"
+  fail "apt-get install ./$deb ./$core_deb failed in the fresh system"
 }
-in_root dpkg-query -L pakumo > "$work/package-paths.txt"
-step "apt-get install ./$deb in the fresh system pulled $(grep -c '^Setting up' "$work/install.log") packages"
+{
+  in_root dpkg-query -L pakumo
+  in_root dpkg-query -L libretro-pakumo
+} > "$work/package-paths.txt"
+step "apt-get install ./$deb ./$core_deb in the fresh system pulled $(grep -c '^Setting up' "$work/install.log") packages"
+
+# A frontend the package does not pull in loads the core; what the core
+# links must be there all the same.
+missing=$(in_root ldd "$core" | grep 'not found' || true)
+[ -z "$missing" ] || fail "the installed core lacks libraries: $missing"
 
 said=$(as_player 'pakumo --version')
 [ "$said" = "pakumo! Ver.$version" ] ||
@@ -196,7 +223,8 @@ players_files() { (cd "$folder" && find . -printf '%y %p -> %l\n' -type f -exec 
 players_files > "$work/players-before.txt"
 step "as an ordinary user: pakumo --version, $example headless with the build machine's trace, debian/tests"
 
-in_root apt-get remove -y -qq pakumo > "$work/remove.log" 2>&1 || fail "apt-get remove pakumo failed"
+in_root apt-get remove -y -qq pakumo libretro-pakumo > "$work/remove.log" 2>&1 ||
+  fail "apt-get remove pakumo libretro-pakumo failed"
 left=()
 while IFS= read -r path; do
   if [ -L "$root$path" ] || [ -f "$root$path" ]; then
@@ -213,10 +241,14 @@ diff -u "$work/players-before.txt" "$work/players-after.txt" ||
 # With no configuration files, remove already forgets the package; apt then
 # knows no pakumo to purge (it is in no archive), so purge runs only if dpkg
 # still has it.
-if in_root dpkg-query -W pakumo > /dev/null 2>&1; then
-  in_root apt-get purge -y -qq pakumo > "$work/purge.log" 2>&1 || fail "apt-get purge pakumo failed"
-  ! in_root dpkg-query -W pakumo > /dev/null 2>&1 || fail "dpkg still knows pakumo after the purge"
-fi
+for package in pakumo libretro-pakumo; do
+  if in_root dpkg-query -W "$package" > /dev/null 2>&1; then
+    in_root apt-get purge -y -qq "$package" > "$work/purge.log" 2>&1 ||
+      fail "apt-get purge $package failed"
+    ! in_root dpkg-query -W "$package" > /dev/null 2>&1 ||
+      fail "dpkg still knows $package after the purge"
+  fi
+done
 in_root apt-get autoremove --purge -y -qq > "$work/autoremove.log" 2>&1 || fail "apt-get autoremove failed"
 snapshot "$work/after.txt"
 diff -u "$work/before.txt" "$work/after.txt" ||

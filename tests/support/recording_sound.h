@@ -17,6 +17,8 @@ class RecordingSound : public SoundDevice {
   bool plays_tunes = true;  // what PlaysTunes answers
   bool loads = true;        // what LoadTune answers
   std::uint32_t loaded_length_ms = 0;
+  std::string built_in;  // the tune BuiltInTune hands over; empty: the file is read
+  const MidiFileInfo* built_in_info = nullptr;  // and what it holds, when given
   std::vector<std::string> calls;
 
   void PlayEffect(int sound) override { calls.push_back("effect " + std::to_string(sound)); }
@@ -29,6 +31,10 @@ class RecordingSound : public SoundDevice {
     calls.emplace_back(text);
   }
   bool PlaysTunes() override { return plays_tunes; }
+  BuiltIn BuiltInTune(std::string_view) override {
+    return {{reinterpret_cast<const std::uint8_t*>(built_in.data()), built_in.size()},
+            built_in_info};
+  }
   bool LoadTune(std::string_view path, std::span<const std::uint8_t>,
                 const MidiFileInfo& info) override {
     const std::size_t slash = path.rfind('/');
