@@ -83,9 +83,10 @@ int FittingScale(int asked, int usable_width, int usable_height) {
   return asked <= 0 ? fits : std::min(asked, fits);
 }
 
-SdlWindow::SdlWindow(bool fullscreen, int scale)
+SdlWindow::SdlWindow(bool fullscreen, int scale, Scaling scaling)
     : fullscreen_(fullscreen),
       asked_scale_(scale),
+      scaling_(scaling),
       shown_(static_cast<std::size_t>(SurfaceWidth) * SurfaceHeight) {
   // The largest whole scale that fits the usable part of the screen, unless
   // a smaller one was asked for; a larger one would put the window's foot
@@ -141,7 +142,6 @@ bool SdlWindow::Open() {
                                SurfaceWidth, SurfaceHeight);
   if (texture_ == nullptr) return false;
   ClearTexture();
-  SDL_RenderSetLogicalSize(renderer_, SurfaceWidth, SurfaceHeight);
   Refit();
   // The surface before the first tick is black: shown at once, since a
   // Wayland compositor gives the focus (and so the first tick) only to a
@@ -173,6 +173,7 @@ bool SdlWindow::Open() {
 }
 
 SdlWindow::~SdlWindow() {
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -273,18 +274,13 @@ void SdlWindow::Present(const Surface& surface, const NoticePicture& notice) {
 
 void SdlWindow::Redraw() {
   if (texture_ == nullptr) return;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  // Fitted again whatever the events said: a size change may not have
+  // been told yet.
+  Refit();
+  DrawPicture();
   if (!capture_path_.empty()) {
     // Read back before presenting: afterwards the back buffer is undefined.
-    // The viewport is the letterboxed picture, in output pixels.
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer_, &view);
-    float sx = 1.0f, sy = 1.0f;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    const int w = static_cast<int>(static_cast<float>(view.w) * sx + 0.5f);
-    const int h = static_cast<int>(static_cast<float>(view.h) * sy + 0.5f);
+    const int w = output_.x, h = output_.y;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(std::max(w, 1)) * std::max(h, 1));
     capture_ok_ = w > 0 && h > 0 &&
                   SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
@@ -328,10 +324,47 @@ void SdlWindow::Refit() {
   if (renderer_ == nullptr) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  // Whole-number scales keep every pixel the same size; a screen too small
-  // for even one gets the picture shrunk to fit instead.
-  const bool fits = w >= SurfaceWidth && h >= SurfaceHeight;
-  SDL_RenderSetIntegerScale(renderer_, fits ? SDL_TRUE : SDL_FALSE);
+  output_ = {w, h};
+  area_ = FitPicture(scaling_, w, h);
+  // The area is in the output's pixels as measured just now; SDL's viewport
+  // is made the same whole output, rather than the size SDL last heard of.
+  SDL_RenderSetViewport(renderer_, nullptr);
+}
+
+void SdlWindow::DrawPicture() {
+  // Sharp and smooth: the picture made a whole number of times larger with
+  // nearest pixels, then brought to the area's size smoothly.
+  SDL_Texture* shown = area_.smooth ? Enlarged(area_.enlarge) : texture_;
+  if (shown == nullptr) shown = texture_;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect area{area_.x, area_.y, area_.width, area_.height};
+  SDL_RenderCopy(renderer_, shown, nullptr, &area);
+}
+
+SDL_Texture* SdlWindow::Enlarged(int enlarge) {
+  if (enlarge != enlarged_times_) {
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    enlarged_times_ = enlarge;
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                  SurfaceWidth * enlarge, SurfaceHeight * enlarge);
+    // The game's picture is always read with nearest pixels; this one,
+    // always smoothly.
+    if (enlarged_ != nullptr) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+  }
+  if (enlarged_ != nullptr && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return enlarged_;
+  }
+  if (!enlarging_failed_) {
+    enlarging_failed_ = true;
+    std::fprintf(stderr,
+                 "pakumo: can't scale the picture smoothly (%s); it is shown with nearest "
+                 "pixels\n",
+                 SDL_GetError());
+  }
+  return nullptr;
 }
 
 }  // namespace pakumo
