@@ -141,6 +141,8 @@ bool SdlWindow::Open() {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                SurfaceWidth, SurfaceHeight);
   if (texture_ == nullptr) return false;
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   ClearTexture();
   Refit();
   // The surface before the first tick is black: shown at once, since a
@@ -173,6 +175,7 @@ bool SdlWindow::Open() {
 }
 
 SdlWindow::~SdlWindow() {
+  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
   if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -262,12 +265,14 @@ void SdlWindow::ShowError(std::string_view message) {
 
 void SdlWindow::Present(const Surface& surface, const NoticePicture& notice) {
   if (texture_ == nullptr) return;
-  const std::uint32_t* pixels = surface.pixels();
+  // Kept whole, notice and all: drawn in software, the picture is scaled
+  // from here, again at each redraw.
   if (!notice.empty()) {
     notice.Over(surface, shown_.data());
-    pixels = shown_.data();
+  } else {
+    std::memcpy(shown_.data(), surface.pixels(), shown_.size() * sizeof(std::uint32_t));
   }
-  SDL_UpdateTexture(texture_, nullptr, pixels,
+  SDL_UpdateTexture(texture_, nullptr, shown_.data(),
                     SurfaceWidth * static_cast<int>(sizeof(std::uint32_t)));
   Redraw();
 }
@@ -333,13 +338,46 @@ void SdlWindow::Refit() {
 
 void SdlWindow::DrawPicture() {
   // Sharp and smooth: the picture made a whole number of times larger with
-  // nearest pixels, then brought to the area's size smoothly.
-  SDL_Texture* shown = area_.smooth ? Enlarged(area_.enlarge) : texture_;
+  // nearest pixels, then brought to the area's size smoothly; by the
+  // graphics card in two passes, or by the processor in one where it draws
+  // everything anyway (in half the time SDL's software renderer takes for
+  // the two passes).
+  SDL_Texture* shown = texture_;
+  if (area_.smooth) shown = software_ ? Scaled() : Enlarged(area_.enlarge);
   if (shown == nullptr) shown = texture_;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect area{area_.x, area_.y, area_.width, area_.height};
   SDL_RenderCopy(renderer_, shown, nullptr, &area);
+}
+
+SDL_Texture* SdlWindow::Scaled() {
+  if (scaler_.to_width() != area_.width || scaler_.to_height() != area_.height ||
+      scaled_enlarge_ != area_.enlarge) {
+    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                area_.width, area_.height);
+    scaler_.Prepare(SurfaceWidth, SurfaceHeight, area_.width, area_.height, area_.enlarge);
+    scaled_enlarge_ = area_.enlarge;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (scaled_ != nullptr && SDL_LockTexture(scaled_, nullptr, &pixels, &pitch) == 0) {
+    scaler_.Scale(shown_.data(), static_cast<std::uint32_t*>(pixels),
+                  pitch / static_cast<int>(sizeof(std::uint32_t)));
+    SDL_UnlockTexture(scaled_);
+    return scaled_;
+  }
+  TellNotSmooth();
+  return nullptr;
+}
+
+void SdlWindow::TellNotSmooth() {
+  if (smoothing_failed_) return;
+  smoothing_failed_ = true;
+  std::fprintf(stderr,
+               "pakumo: can't scale the picture smoothly (%s); it is shown with nearest pixels\n",
+               SDL_GetError());
 }
 
 SDL_Texture* SdlWindow::Enlarged(int enlarge) {
@@ -357,13 +395,7 @@ SDL_Texture* SdlWindow::Enlarged(int enlarge) {
     SDL_SetRenderTarget(renderer_, nullptr);
     return enlarged_;
   }
-  if (!enlarging_failed_) {
-    enlarging_failed_ = true;
-    std::fprintf(stderr,
-                 "pakumo: can't scale the picture smoothly (%s); it is shown with nearest "
-                 "pixels\n",
-                 SDL_GetError());
-  }
+  TellNotSmooth();
   return nullptr;
 }
 

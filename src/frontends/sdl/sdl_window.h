@@ -16,6 +16,7 @@
 #include "app/notice_picture.h"
 #include "app/picture_area.h"
 #include "app/port.h"
+#include "engine/sharp_scaler.h"
 #include "engine/surface.h"
 
 namespace pakumo {
@@ -85,9 +86,15 @@ class SdlWindow : public Window {
   // Draws the picture into its area of the window, as the scaling has it.
   void DrawPicture();
   // The picture made `enlarge` times larger with nearest pixels, on a
-  // texture of that size kept from frame to frame; null when the renderer
-  // can't make one.
+  // texture of that size kept from frame to frame, for the graphics card
+  // to draw smoothly at the area's size; null when the renderer can't make
+  // one.
   SDL_Texture* Enlarged(int enlarge);
+  // The picture scaled sharp and smooth by the processor, on a texture of
+  // the area's size; null when it can't be made.
+  SDL_Texture* Scaled();
+  // One line, the first time the picture can't be scaled smoothly.
+  void TellNotSmooth();
   // The largest whole scale that `usable` holds, up to the one asked for
   // and the one chosen so far; one line on standard error when that is
   // less than the player asked for.
@@ -102,12 +109,16 @@ class SdlWindow : public Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;  // the picture as the game drew it
+  bool software_ = false;           // SDL's software renderer: the processor draws
   SDL_Texture* enlarged_ = nullptr;
   int enlarged_times_ = 0;
-  bool enlarging_failed_ = false;  // told once
+  SDL_Texture* scaled_ = nullptr;
+  SharpScaler scaler_;
+  int scaled_enlarge_ = 0;
+  bool smoothing_failed_ = false;  // told once
   SDL_Point output_{0, 0};         // the window's size in its own pixels, as last fitted
   PictureArea area_;
-  std::vector<std::uint32_t> shown_;  // the surface with a notice over it
+  std::vector<std::uint32_t> shown_;  // the surface as last presented, with the notice over it
   std::string title_ = "pakumo";
   int left_ = 0;
   int top_ = 0;
