@@ -1,8 +1,9 @@
 // Feeds arbitrary text to the settings reader. Every input must end in
-// settings the game can use (scale 0 to 8, volume 0 to 100 in steps of 10,
-// key names of printable ASCII bound on lines of the input) and warnings of
-// one printable line each, one a line at most; and what the game would write
-// from those settings must read back as the same settings, with no warning.
+// settings the game can use (scale 0 to 8, scaling fill or whole, volume 0
+// to 100 in steps of 10, key names of printable ASCII bound on lines of the
+// input) and warnings of one printable line each, one a line at most; and
+// what the game would write from those settings must read back as the same
+// settings, with no warning.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const pakumo::Settings& s = read.settings;
   if (s.scale < 0 || s.scale > 8) Fail("scale out of range", std::to_string(s.scale));
+  if (s.scaling != pakumo::Scaling::Fill && s.scaling != pakumo::Scaling::Whole)
+    Fail("scaling neither fill nor whole", std::to_string(static_cast<int>(s.scaling)));
   if (s.volume < 0 || s.volume > 100 || s.volume % 10 != 0)
     Fail("volume out of range", std::to_string(s.volume));
   // An input keeps its default keys, or has only keys of its lines, in order.

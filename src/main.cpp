@@ -37,6 +37,7 @@ int RunInWindow(const Options& o) {
   Settings asked = store.kept();
   if (o.fullscreen) asked.fullscreen = *o.fullscreen;
   if (o.scale) asked.scale = *o.scale;
+  if (o.scaling) asked.scaling = *o.scaling;
   store.Start(asked);
   WindowOptions window{o.record,    o.replay,  settings_path,   !o.no_sound,
                        !o.no_music, !o.no_sfx, store.warnings()};

@@ -15,6 +15,8 @@ const char* const HelpText =
     "  --window              show the game in a window\n"
     "  --scale N             window scale factor, 1 to 8, or 0 for the largest that\n"
     "                        fits (with --window)\n"
+    "  --scaling fill|whole  fill the screen or window with the picture, kept sharp\n"
+    "                        (the default), or enlarge it by whole multiples only\n"
     "  --nosound             play no sound at all\n"
     "  --nomusic             play no tunes (the sound effects still play)\n"
     "  --nosfx               play no sound effects (the tunes still play)\n"
@@ -72,6 +74,14 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.scale = text[0] - '0';
+    } else if (arg == "--scaling") {
+      std::string text;
+      if (!value(text)) return result;
+      if (text != "fill" && text != "whole") {
+        result.error = "option --scaling needs fill or whole, not \"" + text + "\"";
+        return result;
+      }
+      o.scaling = text == "fill" ? Scaling::Fill : Scaling::Whole;
     } else if (arg == "--replay") {
       if (!value(o.replay)) return result;
     } else if (arg == "--record") {

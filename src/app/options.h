@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/picture_area.h"
+
 namespace pakumo {
 
 struct Options {
@@ -14,6 +16,7 @@ struct Options {
   bool headless = false;
   std::optional<bool> fullscreen;  // set by --fullscreen or --window (not both)
   std::optional<int> scale;        // window scale: 1 to 8, or 0 for the largest that fits
+  std::optional<Scaling> scaling;  // set by --scaling fill or --scaling whole
   bool no_sound = false;           // no sound at all
   bool no_music = false;           // no tunes
   bool no_sfx = false;             // no sound effects

@@ -69,6 +69,12 @@ bool ParseScale(std::string_view value, int& into) {
   return true;
 }
 
+bool ParseScaling(std::string_view value, Scaling& into) {
+  if (value != "fill" && value != "whole") return false;
+  into = value == "fill" ? Scaling::Fill : Scaling::Whole;
+  return true;
+}
+
 // 0 to 100; a value between the steps of 10 the game offers goes to the
 // nearest one (75 and 79 to 80, 74 to 70), since the player plainly meant
 // about that loud.
@@ -181,8 +187,8 @@ bool SameKeyNames(const KeyNames& a, const KeyNames& b) {
 }
 
 bool SameSettings(const Settings& a, const Settings& b) {
-  return a.fullscreen == b.fullscreen && a.scale == b.scale && a.volume == b.volume &&
-         a.muted == b.muted && SameKeyNames(a.keys, b.keys);
+  return a.fullscreen == b.fullscreen && a.scale == b.scale && a.scaling == b.scaling &&
+         a.volume == b.volume && a.muted == b.muted && SameKeyNames(a.keys, b.keys);
 }
 
 SettingsRead ParseSettingsText(std::string_view text, const std::string& file_name) {
@@ -195,9 +201,9 @@ SettingsRead ParseSettingsText(std::string_view text, const std::string& file_na
   };
   // The first good key line of an input replaces its default keys.
   std::array<bool, InputStateCount> rebound{};
-  // The line that last set each of the four plain settings, to name both
+  // The line that last set each of the five plain settings, to name both
   // lines of one given twice.
-  std::array<int, 4> set_on{};
+  std::array<int, 5> set_on{};
   auto set_again = [&](std::size_t which, std::string_view name) {
     if (set_on[which] != 0)
       warn(std::string(name) + " is set again; line " + std::to_string(set_on[which]) +
@@ -260,6 +266,11 @@ SettingsRead ParseSettingsText(std::string_view text, const std::string& file_na
         warn("bad scale " + Quoted(value, MaxShown) + " (1 to 8, or 0 for the largest that fits)");
       else
         set_again(2, name);
+    } else if (name == "scaling") {
+      if (!ParseScaling(value, settings.scaling))
+        warn("bad scaling " + Quoted(value, MaxShown) + " (fill or whole)");
+      else
+        set_again(4, name);
     } else if (name == "volume") {
       if (!ParseVolume(value, settings.volume))
         warn("bad volume " + Quoted(value, MaxShown) + " (0 to 100)");
@@ -334,6 +345,8 @@ std::string SettingsText(const Settings& settings) {
       "# One NAME = VALUE a line; man pakumo tells what each means.\n";
   text += std::string("fullscreen = ") + (settings.fullscreen ? "yes" : "no") + "\n";
   text += "scale = " + std::to_string(settings.scale) + "\n";
+  text +=
+      std::string("scaling = ") + (settings.scaling == Scaling::Whole ? "whole" : "fill") + "\n";
   text += "volume = " + std::to_string(settings.volume) + "\n";
   text += std::string("mute = ") + (settings.muted ? "yes" : "no") + "\n";
   // Settings the reader made hold no key twice for an input and no more

@@ -1,11 +1,12 @@
 // What the player keeps from one run to the next, in a small text file:
-// full-screen or window, the window's scale, the master volume, mute, and
-// the keys of each input. Read at start (the command line wins over it),
-// written when the game quits.
+// full-screen or window, the window's scale, how the picture is scaled, the
+// master volume, mute, and the keys of each input. Read at start (the
+// command line wins over it), written when the game quits.
 //
 //   # pakumo settings
 //   fullscreen = yes
 //   scale = 2
+//   scaling = fill
 //   volume = 80
 //   mute = no
 //   key.eat = Z
@@ -22,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/picture_area.h"
 #include "engine/input_states.h"
 
 namespace pakumo {
@@ -42,8 +44,9 @@ KeyNames DefaultKeyNames();
 
 struct Settings {
   bool fullscreen = true;
-  int scale = 0;     // the window's scale, 1 to 8; 0 picks the largest that fits
-  int volume = 100;  // the master volume in per cent, 0 to 100 in steps of 10
+  int scale = 0;                    // the window's scale, 1 to 8; 0 picks the largest that fits
+  Scaling scaling = Scaling::Fill;  // the picture filling the screen, or whole multiples
+  int volume = 100;                 // the master volume in per cent, 0 to 100 in steps of 10
   bool muted = false;
   KeyNames keys = DefaultKeyNames();
   bool operator==(const Settings&) const = default;

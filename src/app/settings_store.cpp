@@ -28,6 +28,7 @@ bool SettingsStore::Keep(const Settings& now, bool make_first) {
   Settings next = kept_;
   if (now.fullscreen != asked_.fullscreen) next.fullscreen = now.fullscreen;
   if (now.scale != asked_.scale) next.scale = now.scale;
+  if (now.scaling != asked_.scaling) next.scaling = now.scaling;
   if (now.volume != asked_.volume) next.volume = now.volume;
   if (now.muted != asked_.muted) next.muted = now.muted;
   if (!SameKeyNames(now.keys, asked_.keys)) next.keys = now.keys;

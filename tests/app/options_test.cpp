@@ -24,6 +24,7 @@ using testing::WriteAll;
 struct Expect {
   std::optional<bool> fullscreen;  // unset: the settings file decides
   std::optional<int> scale;        // unset: the settings file decides
+  std::optional<Scaling> scaling;  // unset: the settings file decides
   bool no_sound = false;
   bool no_music = false;
   bool no_sfx = false;
@@ -44,6 +45,8 @@ struct Expect {
   Expect& NoMusic() { return no_music = true, *this; }
   Expect& NoSfx() { return no_sfx = true, *this; }
   Expect& Scale(int n) { return scale = n, *this; }
+  Expect& Fill() { return scaling = Scaling::Fill, *this; }
+  Expect& Whole() { return scaling = Scaling::Whole, *this; }
   Expect& Headless() { return headless = true, *this; }
   Expect& Replay(const char* file) { return replay = file, *this; }
   Expect& Record(const char* file) { return record = file, *this; }
@@ -77,6 +80,7 @@ TEST_P(GoodCommandLine, ParsesToTheseOptions) {
   const Expect& e = GetParam().expect;
   EXPECT_EQ(o.fullscreen, e.fullscreen);
   EXPECT_EQ(o.scale, e.scale);
+  EXPECT_EQ(o.scaling, e.scaling);
   EXPECT_EQ(o.no_sound, e.no_sound);
   EXPECT_EQ(o.no_music, e.no_music);
   EXPECT_EQ(o.no_sfx, e.no_sfx);
@@ -110,6 +114,12 @@ const GoodCase GoodCases[] = {
     // The scale is kept for F11.
     {"FullscreenAtAScale", {"--fullscreen", "--scale", "1"}, Expect().Fullscreen().Scale(1)},
     {"WindowTwice", {"--window", "--window"}, Expect().Window()},
+    // Full-screen too: the picture is scaled either way.
+    {"ScalingFill", {"--scaling", "fill"}, Expect().Fill()},
+    {"ScalingWholeInAWindow",
+     {"--window", "--scaling", "whole", "--scale", "2"},
+     Expect().Window().Scale(2).Whole()},
+    {"ScalingGivenTwiceTheLaterWins", {"--scaling", "whole", "--scaling", "fill"}, Expect().Fill()},
     // Each sound switch alone, together, and given twice.
     {"NoSound", {"--nosound"}, Expect().NoSound()},
     {"NoMusic", {"--nomusic"}, Expect().NoMusic()},
@@ -179,6 +189,11 @@ const BadCase BadCases[] = {
     {"ScaleInWords", {"--scale", "two"}, "two"},
     {"ScaleTwentyTwo", {"--scale", "22"}, "22"},
     {"ScaleNegative", {"--scale", "-1"}, "-1"},
+    {"ScalingWithoutValue", {"--scaling"}, "--scaling"},
+    {"ScalingFollowedByAnOption", {"--scaling", "--window"}, "--scaling"},
+    {"ScalingANumber", {"--scaling", "2"}, "fill or whole, not \"2\""},
+    {"ScalingInCapitals", {"--scaling", "Fill"}, "\"Fill\""},
+    {"ScalingStretch", {"--scaling", "stretch"}, "\"stretch\""},
     {"ReplayWithoutFile", {"--replay"}, "--replay"},
     {"RecordToEmptyName", {"--record", ""}, "--record"},
     // A forgotten file name, not a file called "--window".
@@ -195,9 +210,10 @@ INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, ::testing::ValuesIn(BadCases), C
 
 TEST(OptionsHelp, ListsEveryOptionOnItsOwnLine) {
   const std::string help = HelpText;
-  for (const char* option : {"--fullscreen", "--window", "--scale", "--nosound", "--nomusic",
-                             "--nosfx", "--record", "--replay", "--headless", "--trace", "--frames",
-                             "--frame-ticks", "--data-dir", "--help", "--version"}) {
+  for (const char* option :
+       {"--fullscreen", "--window", "--scale", "--scaling", "--nosound", "--nomusic", "--nosfx",
+        "--record", "--replay", "--headless", "--trace", "--frames", "--frame-ticks", "--data-dir",
+        "--help", "--version"}) {
     const std::string line_start = std::string("\n  ") + option + " ";
     EXPECT_NE(help.find(line_start), std::string::npos) << option;
   }

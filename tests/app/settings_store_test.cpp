@@ -47,6 +47,13 @@ struct KeepCase {
 };
 
 void Nothing(Settings&) {}
+void Whole(Settings& s) { s.scaling = Scaling::Whole; }
+void Fill(Settings& s) { s.scaling = Scaling::Fill; }
+void Volume70(Settings& s) { s.volume = 70; }
+void WholeAtVolume70(Settings& s) {
+  Whole(s);
+  Volume70(s);
+}
 
 class KeepingSettings : public ::testing::TestWithParam<KeepCase> {};
 
@@ -91,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepCase{"AskedThenResized", Nothing, [](Settings& s) { s.scale = 3; },
                                [](Settings& s) { s.scale = 2; }, [](Settings& s) { s.scale = 2; },
                                1},
+                      // --scaling fill for one run: the file keeps whole multiples.
+                      KeepCase{"AskedScalingIsNotKept", Whole, Fill, Volume70, WholeAtVolume70, 1},
+                      KeepCase{"ScalingChangedInPlay", Nothing, Nothing, Whole, Whole, 1},
                       KeepCase{"TheKeys", Nothing, Nothing,
                                [](Settings& s) {
                                  s.keys[4] = {{"C", 0}};

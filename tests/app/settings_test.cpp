@@ -25,11 +25,12 @@
 
 namespace pakumo {
 
-// Settings as a failing check shows them: the four values, then the keys of
+// Settings as a failing check shows them: the five values, then the keys of
 // every input that has any, with the line that bound each.
 void PrintTo(const Settings& s, std::ostream* os) {
-  *os << "{fullscreen " << s.fullscreen << ", scale " << s.scale << ", volume " << s.volume
-      << ", muted " << s.muted << ", keys";
+  *os << "{fullscreen " << s.fullscreen << ", scale " << s.scale << ", scaling "
+      << (s.scaling == Scaling::Whole ? "whole" : "fill") << ", volume " << s.volume << ", muted "
+      << s.muted << ", keys";
   for (std::size_t bit = 0; bit < s.keys.size(); ++bit) {
     if (s.keys[bit].empty()) continue;
     *os << " " << bit << ":";
@@ -65,6 +66,7 @@ TEST(DefaultKeyNames, AreTheKeysTheGameAlwaysHad) {
   const Settings defaults;
   EXPECT_TRUE(defaults.fullscreen);
   EXPECT_EQ(defaults.scale, 0);
+  EXPECT_EQ(defaults.scaling, Scaling::Fill);
   EXPECT_EQ(defaults.volume, 100);
   EXPECT_FALSE(defaults.muted);
   EXPECT_EQ(defaults.keys, expected);
@@ -76,6 +78,7 @@ struct Want {
   Settings s;
   Want& Window() { return s.fullscreen = false, *this; }
   Want& Scale(int n) { return s.scale = n, *this; }
+  Want& Whole() { return s.scaling = Scaling::Whole, *this; }
   Want& Volume(int v) { return s.volume = v, *this; }
   Want& Muted() { return s.muted = true, *this; }
   Want& Keys(std::size_t input, std::vector<KeyName> keys) {
@@ -123,10 +126,13 @@ const TextCase TextCases[] = {
     {"Empty", "", Want(), {}},
     {"CommentsAndBlankLines", "# pakumo\n\n   \n\t# keys\n  # indented\n", Want(), {}},
     {"EverySetting",
-     "fullscreen = no\nscale = 3\nvolume = 40\nmute = yes\n",
-     Want().Window().Scale(3).Volume(40).Muted(),
+     "fullscreen = no\nscale = 3\nscaling = whole\nvolume = 40\nmute = yes\n",
+     Want().Window().Scale(3).Whole().Volume(40).Muted(),
      {}},
-    {"TheDefaultsSpelledOut", "fullscreen = yes\nscale = 0\nvolume = 100\nmute = no\n", Want(), {}},
+    {"TheDefaultsSpelledOut",
+     "fullscreen = yes\nscale = 0\nscaling = fill\nvolume = 100\nmute = no\n",
+     Want(),
+     {}},
     {"NoSpacesAroundEqualsNoLastNewline", "scale=2\nvolume=70", Want().Scale(2).Volume(70), {}},
     {"BlanksAndTabsAround", "  scale\t=  5  \n\tmute =yes\t\n", Want().Scale(5).Muted(), {}},
     {"CrLf", "fullscreen = no\r\nscale = 8\r\n\r\n", Want().Window().Scale(8), {}},
@@ -136,6 +142,10 @@ const TextCase TextCases[] = {
      Want().Volume(60),
      {"pakumo: pakumo.conf:3: volume is set again; line 1 set it too, and this line wins",
       "pakumo: pakumo.conf:4: scale is set again; line 2 set it too, and this line wins"}},
+    {"ScalingSetAgain",
+     "scaling = whole\nscale = 2\nscaling = fill\n",
+     Want().Scale(2),
+     {"pakumo: pakumo.conf:3: scaling is set again; line 1 set it too, and this line wins"}},
     {"SetThreeTimesNamesTheLineBefore",
      "mute = yes\n# mine\nmute = no\nmute = yes\nfullscreen = no\n",
      Want().Muted().Window(),
@@ -222,6 +232,15 @@ const TextCase TextCases[] = {
       R"(pakumo: pakumo.conf:4: bad scale "two" (1 to 8, or 0 for the largest that fits))",
       R"(pakumo: pakumo.conf:5: bad scale "" (1 to 8, or 0 for the largest that fits))",
       R"(pakumo: pakumo.conf:6: bad scale "2.5" (1 to 8, or 0 for the largest that fits))"}},
+    {"BadScaling",
+     "scaling = whole\nscaling = Fill\nscaling = 2\nscaling =\nscaling = stretch\n"
+     "scaling = fill whole\n",
+     Want().Whole(),
+     {R"(pakumo: pakumo.conf:2: bad scaling "Fill" (fill or whole))",
+      R"(pakumo: pakumo.conf:3: bad scaling "2" (fill or whole))",
+      R"(pakumo: pakumo.conf:4: bad scaling "" (fill or whole))",
+      R"(pakumo: pakumo.conf:5: bad scaling "stretch" (fill or whole))",
+      R"(pakumo: pakumo.conf:6: bad scaling "fill whole" (fill or whole))"}},
     {"BadValueKeepsTheEarlierGoodOne",
      "scale = 3\nscale = 9\n",
      Want().Scale(3),
@@ -402,6 +421,7 @@ const char* const DefaultText =
     "# One NAME = VALUE a line; man pakumo tells what each means.\n"
     "fullscreen = yes\n"
     "scale = 0\n"
+    "scaling = fill\n"
     "volume = 100\n"
     "mute = no\n"
     "key.up = Up\n"
@@ -423,7 +443,7 @@ TEST(SettingsText, OfTheDefaultsSpellsEverythingTheGameUsesOut) {
   EXPECT_EQ(read.warnings, Lines{});
   EXPECT_TRUE(SameSettings(read.settings, Settings{})) << ::testing::PrintToString(read.settings);
   // Read back, each key names the line that bound it.
-  EXPECT_EQ(read.settings.keys[Up], (std::vector<KeyName>{{"Up", 7}, {"Keypad 8", 8}}));
+  EXPECT_EQ(read.settings.keys[Up], (std::vector<KeyName>{{"Up", 8}, {"Keypad 8", 9}}));
   EXPECT_EQ(read.settings.keys[Button(9)], (std::vector<KeyName>{{"F2", 0}})) << "the default";
 }
 
@@ -439,6 +459,7 @@ TEST(SettingsText, ReadsBackAsTheSameSettings) {
       "key.up = Left Shift\n"
       "mute = yes\n"
       "scale = 8\n"
+      "scaling = whole\n"
       "key.dash = \"\n"
       "key.dash = \\\n",
       "mine.conf");
@@ -447,6 +468,7 @@ TEST(SettingsText, ReadsBackAsTheSameSettings) {
   EXPECT_EQ(text.substr(text.find("fullscreen")),
             "fullscreen = no\n"
             "scale = 8\n"
+            "scaling = whole\n"
             "volume = 40\n"
             "mute = yes\n"
             "key.up = Left Shift\n"
@@ -480,6 +502,7 @@ TEST(SameSettings, IgnoresOnlyTheLinesKeysCameFrom) {
   };
   EXPECT_TRUE(differs([](Settings& c) { c.fullscreen = false; }));
   EXPECT_TRUE(differs([](Settings& c) { c.scale = 1; }));
+  EXPECT_TRUE(differs([](Settings& c) { c.scaling = Scaling::Whole; }));
   EXPECT_TRUE(differs([](Settings& c) { c.volume = 90; }));
   EXPECT_TRUE(differs([](Settings& c) { c.muted = true; }));
   EXPECT_TRUE(differs([](Settings& c) { c.keys[Eat][1].name = "Keypad 2"; }));

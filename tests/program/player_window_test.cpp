@@ -1,6 +1,6 @@
 // What a new player meets in the real window: a window that fits the
-// screen, the error box's title, the eat key named on the title when it is
-// not Z, and a pause that holds every sound, heard through SDL's disk driver.
+// screen, full-screen filled on a laptop's screen, the error box's title, the eat key named on the
+// title when it is not Z, and a pause that holds every sound, heard through SDL's disk driver.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -71,6 +71,74 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScaleCase{"CommandLine", "fullscreen = yes\n", "--window --scale 3"},
                       ScaleCase{"Settings", "fullscreen = no\nscale = 3\n", ""}),
     [](const ::testing::TestParamInfo<ScaleCase>& p) { return std::string(p.param.name); });
+
+// Full-screen on a 1280 x 800 screen, the picture fills its height: 800 /
+// 440 = 1.82 times, 727 of its 1280 columns, in the middle, the rest black.
+// At that factor a game pixel's middle may take a twentieth of each
+// neighbour's colour (CompareFilled's tolerance). With whole multiples
+// kept in the settings, the picture shows once, exactly, and the file is
+// left as it was. Through SDL's software renderer, and through OpenGL
+// under a window manager (openbox, when installed): on a bare X server,
+// OpenGL draws a window made full-screen only in its first 400 x 440
+// pixels, whatever the scaling (the build before filling too).
+struct FullScreenCase {
+  const char* name;
+  const char* renderer;
+  bool window_manager;
+  const char* settings;
+  int x, y, width, height;
+  bool whole;
+};
+
+void PrintTo(const FullScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class FullScreenWindowOnALaptop : public RealWindow,
+                                  public ::testing::WithParamInterface<FullScreenCase> {};
+
+TEST_P(FullScreenWindowOnALaptop, ShowsThePictureThisLarge) {
+  const FullScreenCase& c = GetParam();
+  if (c.window_manager && !HaveCommand("openbox"))
+    GTEST_SKIP() << "no window manager: openbox is not installed (apt-get install openbox)";
+  if (c.settings[0] != '\0') WriteSettings(dir_, c.settings);
+  const fs::path replay = Replay("r.txt", {{40, 0}, {1, 0x10}, {39, 0}});
+  HeadlessFrames(replay, "70", "frames");
+  fs::create_directories(dir_ / "cap");
+  // The window manager has claimed the screen once it names itself on the root window.
+  const std::string window_manager =
+      "openbox >/dev/null 2>&1 &\n"
+      "for i in $(seq 100); do\n"
+      "  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break\n"
+      "  sleep 0.1\n"
+      "done\n";
+  const RunResult r =
+      RunScript((c.window_manager ? window_manager : "") + "SDL_RENDER_DRIVER=" + c.renderer +
+                    " PAKUMO_WINDOW_CAPTURE_TICKS=70 PAKUMO_WINDOW_CAPTURE_DIR=cap "
+                    "\"$game\" --replay r.txt 2>err.txt\n",
+                "dummy", "1280x800");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+  EXPECT_EQ(ReadAll(dir_ / "err.txt"), "");
+  const Picture screen = Captured(70);
+  ASSERT_EQ(screen.width, 1280);
+  ASSERT_EQ(screen.height, 800);
+  EXPECT_EQ(BlackAround(screen, c.x, c.y, c.width, c.height), "");
+  const Picture drawn = HeadlessFrame("frames", 70);
+  const Picture shown = Part(screen, c.x, c.y, c.width, c.height);
+  if (c.whole) {
+    EXPECT_EQ(CompareScaled(drawn, shown, 1), "");
+    EXPECT_EQ(ReadAll(SettingsFile(dir_)), c.settings);
+  } else {
+    EXPECT_EQ(CompareFilled(drawn, shown, 28), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FullScreenWindowOnALaptop,
+    ::testing::Values(
+        FullScreenCase{"FilledInSoftware", "software", false, "", 276, 0, 727, 800, false},
+        FullScreenCase{"FilledThroughOpenGl", "opengl", true, "", 276, 0, 727, 800, false},
+        FullScreenCase{"WholeFromTheSettings", "software", false, "scaling = whole\n", 440, 180,
+                       400, 440, true}),
+    [](const ::testing::TestParamInfo<FullScreenCase>& p) { return std::string(p.param.name); });
 
 // The window opens where the game places it, centred a little above the
 // middle of the 1280 x 1024 screen ((1280 - 400) / 2, (1024 - 420) / 2), and

@@ -1,6 +1,7 @@
 // The real game in a real (virtual) X window: what reaches the screen is the
-// headless picture of the same tick, enlarged; the desktop keys, focus, live
-// recording and the faults of a running game.
+// headless picture of the same tick, enlarged by whole multiples or filling
+// the window or the screen; the desktop keys, focus, live recording and the
+// faults of a running game.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,14 +18,13 @@ namespace {
 constexpr int Z = 0x10;  // the eat button's bit in a replay file
 
 // The window is switched to full-screen and back, resized, and a screenshot
-// is taken, while a replay plays: every picture that reaches the screen is
-// the headless one of its tick, at a whole scale, and none of the keys
-// changes the game. The screenshot is taken once the last picture looked at
-// is shown, as its notice covers the picture for a while. (A bare X server has no window manager to
-// make a window full-screen, so the picture is only looked at in the window.)
-// The same with the renderer the game picks (software where there is no
-// graphics device, as on a machine like CI's, without loading OpenGL at
-// all) and with each of SDL's two the player may name.
+// is taken, while a replay plays: with whole multiples asked for, every
+// picture that reaches the screen is the headless one of its tick, at a
+// whole scale, and none of the keys changes the game. The screenshot is taken once the last picture
+// looked at is shown, as its notice covers the picture for a while. (A bare X server has no window
+// manager to make a window full-screen, so the picture is only looked at in the window.) The same
+// with the renderer the game picks (software where there is no graphics device, as on a machine
+// like CI's, without loading OpenGL at all) and with each of SDL's two the player may name.
 struct RendererCase {
   const char* name;
   const char* environment;
@@ -52,7 +52,7 @@ TEST_P(ShownThrough, TheHeadlessPicturesThroughResizeFullScreenAndScreenshot) {
   const RunResult r = RunScript(
       std::string(GetParam().environment) +
       " PAKUMO_WINDOW_CAPTURE_TICKS=20,130,200,280 PAKUMO_WINDOW_CAPTURE_DIR=cap \\\n"
-      "  \"$game\" --window --scale 1 --replay r.txt >out.txt 2>err.txt &\n"
+      "  \"$game\" --window --scale 1 --scaling whole --replay r.txt >out.txt 2>err.txt &\n"
       "pid=$!\n"
       "find_window || exit 3\n"
       "if grep -q 'libGL' /proc/$pid/maps; then echo yes; else echo no; fi > opengl.txt\n"
@@ -93,6 +93,51 @@ TEST_P(ShownThrough, TheHeadlessPicturesThroughResizeFullScreenAndScreenshot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Renderers, ShownThrough,
+    ::testing::Values(RendererCase{"Chosen", "", false},
+                      RendererCase{"OpenGl", "SDL_RENDER_DRIVER=opengl", true},
+                      RendererCase{"Software", "SDL_RENDER_DRIVER=software", false}),
+    [](const ::testing::TestParamInfo<RendererCase>& p) { return std::string(p.param.name); });
+
+// Filling, as by default: in a window resized to no whole multiple of the
+// picture, the picture is as large as the window holds, centred between
+// black bars, sharp and smooth (CompareFilled); in a window of a whole
+// multiple, exact. The same through each renderer.
+class FilledThrough : public RealWindow, public ::testing::WithParamInterface<RendererCase> {};
+
+TEST_P(FilledThrough, AWindowResizedToNoWholeMultipleAndToOne) {
+  const fs::path replay = Replay("r.txt", {{40, 0}, {1, Z}, {139, 0}});
+  HeadlessFrames(replay, "20,90,160", "frames");
+  fs::create_directories(dir_ / "cap");
+  const RunResult r = RunScript(
+      std::string(GetParam().environment) +
+      " PAKUMO_WINDOW_CAPTURE_TICKS=20,90,160 PAKUMO_WINDOW_CAPTURE_DIR=cap \\\n"
+      "  \"$game\" --window --scale 1 --replay r.txt >out.txt 2>err.txt &\n"
+      "pid=$!\n"
+      "find_window || exit 3\n"
+      "captured() {\n"
+      "  for i in $(seq 300); do [ -e \"cap/window-tick-$1.png\" ] && return 0; sleep 0.05; done\n"
+      "  return 1\n"
+      "}\n"
+      "captured 000020 || exit 4\n"
+      "xdotool windowsize \"$wid\" 900 1000   # 2.25 times as wide, and taller than that\n"
+      "captured 000090 || exit 5\n"
+      "xdotool windowsize \"$wid\" 800 880    # twice the picture\n"
+      "wait $pid\n");
+  ASSERT_EQ(r.status, 0) << r.out << ReadAll(dir_ / "err.txt");
+  EXPECT_EQ(ReadAll(dir_ / "err.txt"), "");
+
+  ExpectShown("frames", 20, 1);
+  // 900 / 400 = 2.25 times: 990 of the window's 1000 rows, 5 black above and below.
+  const Picture window = Captured(90);
+  ASSERT_EQ(window.width, 900);
+  ASSERT_EQ(window.height, 1000);
+  EXPECT_EQ(BlackAround(window, 0, 5, 900, 990), "");
+  EXPECT_EQ(CompareFilled(HeadlessFrame("frames", 90), Part(window, 0, 5, 900, 990), 0), "");
+  ExpectShown("frames", 160, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderers, FilledThrough,
     ::testing::Values(RendererCase{"Chosen", "", false},
                       RendererCase{"OpenGl", "SDL_RENDER_DRIVER=opengl", true},
                       RendererCase{"Software", "SDL_RENDER_DRIVER=software", false}),

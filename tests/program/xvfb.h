@@ -34,29 +34,32 @@ inline std::string MissingXTools() {
   return {};
 }
 
-// xvfb-run with a 1280 x 1024 screen. Each test process starts looking for a
-// free display at its own number, so parallel tests don't race for one. The
-// server never resets (-noreset): by default it starts over whenever its last
-// client leaves, and a client connecting in that moment is refused, which
-// happens when SDL opens the display to see whether it is there, closes it
-// and opens it again.
-inline std::string XvfbRun() {
+// The virtual screen's size unless a test asks for another.
+constexpr const char* ScreenSize = "1280x1024";
+
+// xvfb-run with a screen of `screen` pixels. Each test process starts looking
+// for a free display at its own number, so parallel tests don't race for one.
+// The server never resets (-noreset): by default it starts over whenever its
+// last client leaves, and a client connecting in that moment is refused,
+// which happens when SDL opens the display to see whether it is there,
+// closes it and opens it again.
+inline std::string XvfbRun(const std::string& screen = ScreenSize) {
   return "timeout 180 xvfb-run --auto-servernum --server-num=" +
-         std::to_string(90 + getpid() % 800) +
-         " --server-args='-screen 0 1280x1024x24 -nolisten tcp -noreset' ";
+         std::to_string(90 + getpid() % 800) + " --server-args='-screen 0 " + screen +
+         "x24 -nolisten tcp -noreset' ";
 }
 
 // Runs a shell command under XvfbRun. The command starts only once the
 // server answers; a server that never does is given up and another one
 // started, up to three times, so that a test fails for what the game did,
 // not for the virtual display.
-inline RunResult RunUnderXvfb(const std::string& command) {
+inline RunResult RunUnderXvfb(const std::string& command, const std::string& screen = ScreenSize) {
   constexpr int NoDisplay = 97;
   const std::string checked = "xdotool getdisplaygeometry >/dev/null 2>&1 || exit " +
                               std::to_string(NoDisplay) + "\n" + command;
   RunResult r;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    r = Shell(XvfbRun() + "sh -c " + Quote(checked));
+    r = Shell(XvfbRun(screen) + "sh -c " + Quote(checked));
     if (r.status != NoDisplay) break;
   }
   return r;
@@ -74,6 +77,23 @@ Picture LoadPng(const fs::path& path);
 // Empty when `shown` is `drawn` enlarged `scale` times with every pixel kept
 // square (nearest neighbour); else where they first differ.
 std::string CompareScaled(const Picture& drawn, const Picture& shown, int scale);
+
+// The part of a picture at (x, y), `width` x `height` pixels; none when it
+// doesn't lie wholly inside.
+Picture Part(const Picture& p, int x, int y, int width, int height);
+
+// Empty when all of `window` outside the area at (x, y), `width` x `height`
+// is black: the bars around the picture; else the first pixel that isn't.
+std::string BlackAround(const Picture& window, int x, int y, int width, int height);
+
+// Empty when `shown` is `drawn` made larger by a factor that is no whole
+// number, sharply and smoothly: the screen pixel at the middle of each game
+// pixel has the game pixel's colour, within `tolerance` in each channel; and
+// where two game pixels of clearly different colours meet inside a screen
+// pixel, that pixel mixes the two (nearest pixels alone would make some
+// columns and rows of game pixels a screen pixel wider than the rest). Else
+// the first place where that is not so.
+std::string CompareFilled(const Picture& drawn, const Picture& shown, int tolerance);
 
 // A scratch folder laid out as the player's: data/ranking.pkm holding 0 and,
 // unless told otherwise, the two tunes.
@@ -103,10 +123,15 @@ std::string Prelude(const fs::path& dir, const char* audio_driver = "dummy");
 class RealWindow : public GameFolder {
  protected:
   void SetUp() override;
-  // Runs `body` after the prelude under the virtual X server.
-  RunResult RunScript(const std::string& body, const char* audio_driver = "dummy");
-  // The window's picture of `tick` must be the headless one, `scale` times.
+  // Runs `body` after the prelude under the virtual X server, whose screen
+  // is `screen` ("1280x800") pixels.
+  RunResult RunScript(const std::string& body, const char* audio_driver = "dummy",
+                      const std::string& screen = ScreenSize);
+  // The window's picture of `tick` must be the headless one, `scale` times,
+  // centred in the window with black bars around it.
   void ExpectShown(const std::string& headless, long tick, int scale);
+  // The window captured after `tick` ("cap/window-tick-NNNNNN.png").
+  Picture Captured(long tick);
 };
 
 }  // namespace pakumo::window_test

@@ -215,7 +215,7 @@ int RunWithVideo(const WindowOptions& options, ReplayCursor* replay, Settings& s
   ReplayWriter writer;
   const bool recording = !options.record_path.empty();
   if (recording && !writer.Open(options.record_path)) return 1;
-  SdlWindow window(settings.fullscreen, settings.scale);
+  SdlWindow window(settings.fullscreen, settings.scale, settings.scaling);
   WindowFrontend loop(window, options, settings, replay, recording ? &writer : nullptr);
   if (!loop.Open()) {
     std::fprintf(stderr, "pakumo: can't open the game window (%s)\n", SDL_GetError());

@@ -92,9 +92,10 @@ int FittingScale(int asked, int usable_width, int usable_height) {
   return asked <= 0 ? fits : std::min(asked, fits);
 }
 
-SdlWindow::SdlWindow(bool fullscreen, int scale)
+SdlWindow::SdlWindow(bool fullscreen, int scale, Scaling scaling)
     : fullscreen_(fullscreen),
       asked_scale_(scale),
+      scaling_(scaling),
       shown_(static_cast<std::size_t>(SurfaceWidth) * SurfaceHeight) {
   // The largest whole scale that fits the usable part of the screen, unless
   // a smaller one was asked for; a larger one would put the window's foot
@@ -148,8 +149,9 @@ bool SdlWindow::Open() {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                SurfaceWidth, SurfaceHeight);
   if (texture_ == nullptr) return false;
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   ClearTexture();
-  SDL_RenderSetLogicalSize(renderer_, SurfaceWidth, SurfaceHeight);
   Refit();
   // The surface before the first tick is black: shown at once, since a
   // Wayland compositor gives the focus (and so the first tick) only to a
@@ -181,6 +183,8 @@ bool SdlWindow::Open() {
 }
 
 SdlWindow::~SdlWindow() {
+  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -265,30 +269,27 @@ void SdlWindow::ShowError(std::string_view message) {
 
 void SdlWindow::Present(const Surface& surface, const NoticePicture& notice) {
   if (texture_ == nullptr) return;
-  const std::uint32_t* pixels = surface.pixels();
+  // Kept whole, notice and all: drawn in software, the picture is scaled
+  // from here, again at each redraw.
   if (!notice.empty()) {
     notice.Over(surface, shown_.data());
-    pixels = shown_.data();
+  } else {
+    std::memcpy(shown_.data(), surface.pixels(), shown_.size() * sizeof(std::uint32_t));
   }
-  SDL_UpdateTexture(texture_, nullptr, pixels,
+  SDL_UpdateTexture(texture_, nullptr, shown_.data(),
                     SurfaceWidth * static_cast<int>(sizeof(std::uint32_t)));
   Redraw();
 }
 
 void SdlWindow::Redraw() {
   if (texture_ == nullptr) return;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  // Fitted again whatever the events said: a size change may not have
+  // been told yet.
+  Refit();
+  DrawPicture();
   if (!capture_path_.empty()) {
     // Read back before presenting: afterwards the back buffer is undefined.
-    // The viewport is the letterboxed picture, in output pixels.
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer_, &view);
-    float sx = 1.0f, sy = 1.0f;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    const int w = static_cast<int>(static_cast<float>(view.w) * sx + 0.5f);
-    const int h = static_cast<int>(static_cast<float>(view.h) * sy + 0.5f);
+    const int w = output_.x, h = output_.y;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(std::max(w, 1)) * std::max(h, 1));
     capture_ok_ = w > 0 && h > 0 &&
                   SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
@@ -332,10 +333,74 @@ void SdlWindow::Refit() {
   if (renderer_ == nullptr) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  // Whole-number scales keep every pixel the same size; a screen too small
-  // for even one gets the picture shrunk to fit instead.
-  const bool fits = w >= SurfaceWidth && h >= SurfaceHeight;
-  SDL_RenderSetIntegerScale(renderer_, fits ? SDL_TRUE : SDL_FALSE);
+  output_ = {w, h};
+  area_ = FitPicture(scaling_, w, h);
+  // The area is in the output's pixels as measured just now; SDL's viewport
+  // is made the same whole output, rather than the size SDL last heard of.
+  SDL_RenderSetViewport(renderer_, nullptr);
+}
+
+void SdlWindow::DrawPicture() {
+  // Sharp and smooth: the picture made a whole number of times larger with
+  // nearest pixels, then brought to the area's size smoothly; by the
+  // graphics card in two passes, or by the processor in one where it draws
+  // everything anyway (in half the time SDL's software renderer takes for
+  // the two passes).
+  SDL_Texture* shown = texture_;
+  if (area_.smooth) shown = software_ ? Scaled() : Enlarged(area_.enlarge);
+  if (shown == nullptr) shown = texture_;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect area{area_.x, area_.y, area_.width, area_.height};
+  SDL_RenderCopy(renderer_, shown, nullptr, &area);
+}
+
+SDL_Texture* SdlWindow::Scaled() {
+  if (scaler_.to_width() != area_.width || scaler_.to_height() != area_.height ||
+      scaled_enlarge_ != area_.enlarge) {
+    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                area_.width, area_.height);
+    scaler_.Prepare(SurfaceWidth, SurfaceHeight, area_.width, area_.height, area_.enlarge);
+    scaled_enlarge_ = area_.enlarge;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (scaled_ != nullptr && SDL_LockTexture(scaled_, nullptr, &pixels, &pitch) == 0) {
+    scaler_.Scale(shown_.data(), static_cast<std::uint32_t*>(pixels),
+                  pitch / static_cast<int>(sizeof(std::uint32_t)));
+    SDL_UnlockTexture(scaled_);
+    return scaled_;
+  }
+  TellNotSmooth();
+  return nullptr;
+}
+
+void SdlWindow::TellNotSmooth() {
+  if (smoothing_failed_) return;
+  smoothing_failed_ = true;
+  std::fprintf(stderr,
+               "pakumo: can't scale the picture smoothly (%s); it is shown with nearest pixels\n",
+               SDL_GetError());
+}
+
+SDL_Texture* SdlWindow::Enlarged(int enlarge) {
+  if (enlarge != enlarged_times_) {
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    enlarged_times_ = enlarge;
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                  SurfaceWidth * enlarge, SurfaceHeight * enlarge);
+    // The game's picture is always read with nearest pixels; this one,
+    // always smoothly.
+    if (enlarged_ != nullptr) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+  }
+  if (enlarged_ != nullptr && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return enlarged_;
+  }
+  TellNotSmooth();
+  return nullptr;
 }
 
 }  // namespace pakumo

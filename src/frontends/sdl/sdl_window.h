@@ -1,7 +1,8 @@
 // The main window on an SDL desktop: the 400 x 440 play surface shown
-// full-screen or in a resizable window, letterboxed, nearest-neighbour, at a
-// whole-number scale whenever one fits, and at the display's own pixel size
-// on high-DPI screens.
+// full-screen or in a resizable window, letterboxed, filling the screen or
+// the window while kept sharp, or at whole multiples with nearest pixels
+// (app/picture_area.h), and at the display's own pixel size on high-DPI
+// screens.
 #pragma once
 
 #include <SDL.h>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "app/notice_picture.h"
+#include "app/picture_area.h"
 #include "app/port.h"
+#include "engine/sharp_scaler.h"
 #include "engine/surface.h"
 
 namespace pakumo {
@@ -31,9 +34,10 @@ class SdlWindow : public Window {
  public:
   // SDL video must be up. scale 0 picks the largest whole scale that fits
   // the screen (used only in a window); a larger one than fits gives the
-  // largest that does, with one line on standard error. Nothing shows until
-  // Open: the session's start-up places the window and names it first.
-  SdlWindow(bool fullscreen, int scale);
+  // largest that does, with one line on standard error. `scaling` says how
+  // the picture fills the window or the screen. Nothing shows until Open:
+  // the session's start-up places the window and names it first.
+  SdlWindow(bool fullscreen, int scale, Scaling scaling);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -70,8 +74,9 @@ class SdlWindow : public Window {
   // The largest whole scale the window's size holds now (at least 1), as the
   // player may have resized it; 0 while full-screen.
   int ScaleOfItsSize() const;
-  // The next Present also reads back the picture as it reached the window
-  // (the letterboxed area, in the window's own pixels) into a PNG file.
+  // The next Present also reads back what reached the window (the whole
+  // window, the bars around the picture too, in its own pixels) into a PNG
+  // file.
   void CaptureNextPresent(std::string path) { capture_path_ = std::move(path); }
   // False when the last capture could not be read back or written.
   bool capture_ok() const { return capture_ok_; }
@@ -83,6 +88,18 @@ class SdlWindow : public Window {
   void SetIcon();
   // Black, as the surface is before the first tick, for a redraw before it.
   void ClearTexture();
+  // Draws the picture into its area of the window, as the scaling has it.
+  void DrawPicture();
+  // The picture made `enlarge` times larger with nearest pixels, on a
+  // texture of that size kept from frame to frame, for the graphics card
+  // to draw smoothly at the area's size; null when the renderer can't make
+  // one.
+  SDL_Texture* Enlarged(int enlarge);
+  // The picture scaled sharp and smooth by the processor, on a texture of
+  // the area's size; null when it can't be made.
+  SDL_Texture* Scaled();
+  // One line, the first time the picture can't be scaled smoothly.
+  void TellNotSmooth();
   // The largest whole scale that `usable` holds, up to the one asked for
   // and the one chosen so far; one line on standard error when that is
   // less than the player asked for.
@@ -93,10 +110,20 @@ class SdlWindow : public Window {
   bool fullscreen_;
   int asked_scale_;  // 0: the largest that fits
   int scale_ = 0;
+  Scaling scaling_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  std::vector<std::uint32_t> shown_;  // the surface with a notice over it
+  SDL_Texture* texture_ = nullptr;  // the picture as the game drew it
+  bool software_ = false;           // SDL's software renderer: the processor draws
+  SDL_Texture* enlarged_ = nullptr;
+  int enlarged_times_ = 0;
+  SDL_Texture* scaled_ = nullptr;
+  SharpScaler scaler_;
+  int scaled_enlarge_ = 0;
+  bool smoothing_failed_ = false;  // told once
+  SDL_Point output_{0, 0};         // the window's size in its own pixels, as last fitted
+  PictureArea area_;
+  std::vector<std::uint32_t> shown_;  // the surface as last presented, with the notice over it
   std::string title_ = "pakumo";
   int left_ = 0;
   int top_ = 0;
