@@ -6,7 +6,7 @@
 # frames are counted from outside by a preloaded SDL_RenderPresent wrapper.
 #
 #   bench/measure_window.sh [--window] [--wm] [--nomusic] [--software-floor] [--font FILE]
-#                           [SECONDS] [ROUNDS] [BUILD_DIR] [OTHER_BUILD_DIR ...]
+#                           [--scaling fill|whole] [SECONDS] [ROUNDS] [BUILD_DIR] [OTHER_BUILD_DIR ...]
 #
 # Each program runs SECONDS (60 by default) in each of ROUNDS rounds (1 by
 # default), taking turns; with more than one round the medians and the
@@ -100,7 +100,7 @@ while [ "$round" -le "$rounds" ]; do
   [ "$rounds" -gt 1 ] && echo "round $round"
   for g in "${!games[@]}"; do
     (cd "$work/play" && measure "$(game_name "$g")" "${games[$g]}/pakumo" $window $nomusic \
-      --replay "$here/tests/replays/clear.txt")
+      ${scaling:+--scaling "$scaling"} --replay "$here/tests/replays/clear.txt")
   done
   measure floor "$build/bench/pakumo_sdl_floor" $window $software
   round=$((round + 1))

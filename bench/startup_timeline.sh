@@ -62,7 +62,7 @@ i=0
 while [ "$i" -lt "$runs" ]; do
   for g in "${!games[@]}"; do
     (cd "$work/play" && run "$(game_name "$g")" "${games[$g]}/pakumo" $window $nomusic \
-      --replay "$here/tests/replays/clear.txt")
+      ${scaling:+--scaling "$scaling"} --replay "$here/tests/replays/clear.txt")
   done
   run floor "$build/bench/pakumo_sdl_floor" $window $software
   i=$((i + 1))

@@ -10,11 +10,14 @@
 #                     SDL's first choice (OpenGL)
 #   --font FILE       the game plays its tunes with the General MIDI font FILE
 #                     (SDL_SOUNDFONTS), not with the system's default one
+#   --scaling MODE    the game scales its picture so (fill or whole), not as
+#                     by default
 window=
 wm=
 nomusic=
 software=
 font=
+scaling=
 while [ $# -gt 0 ]; do
   case "$1" in
     --window) window=--window ;;
@@ -27,6 +30,16 @@ while [ $# -gt 0 ]; do
         exit 2
       fi
       font=$(realpath "$2")
+      shift
+      ;;
+    --scaling)
+      case "${2:-}" in
+        fill | whole) scaling=$2 ;;
+        *)
+          echo "$(basename "$0" .sh): --scaling needs fill or whole" >&2
+          exit 2
+          ;;
+      esac
       shift
       ;;
     --*)
@@ -51,7 +64,8 @@ on_virtual_display() {
   [ -z "${PAKUMO_MEASURE_INNER:-}" ] || return 0
   export PAKUMO_MEASURE_INNER=1
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" $window $wm $nomusic \
-    ${software:+--software-floor} ${font:+--font "$font"} "$@"
+    ${software:+--software-floor} ${font:+--font "$font"} \
+    ${scaling:+--scaling "$scaling"} "$@"
 }
 
 # prepare_play: SDL's dummy audio driver, the font when one is named, the
@@ -77,5 +91,5 @@ prepare_play() {
 
 # setting: the setting in words, for the first line of a report
 setting() {
-  echo "Xvfb 1024x768x24, SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}${nomusic:+, game without tunes}${font:+, tunes from $(basename "$font")}${software:+, floor in software}"
+  echo "Xvfb 1024x768x24, SDL_AUDIODRIVER=dummy, ${window:-full-screen}${wm:+, under openbox}${nomusic:+, game without tunes}${font:+, tunes from $(basename "$font")}${software:+, floor in software}${scaling:+, game scaling $scaling}"
 }
