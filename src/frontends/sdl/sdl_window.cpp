@@ -344,8 +344,8 @@ void SdlWindow::DrawPicture() {
   // Sharp and smooth: the picture made a whole number of times larger with
   // nearest pixels, then brought to the area's size smoothly; by the
   // graphics card in two passes, or by the processor in one where it draws
-  // everything anyway (in half the time SDL's software renderer takes for
-  // the two passes).
+  // everything anyway (in under a third of the time SDL's software renderer
+  // takes for the two passes: bench/scaling_bench.cpp).
   SDL_Texture* shown = texture_;
   if (area_.smooth) shown = software_ ? Scaled() : Enlarged(area_.enlarge);
   if (shown == nullptr) shown = texture_;

@@ -147,6 +147,9 @@ PageFrontend::PageFrontend()
   }
   loop_->Shown(fast_ || pakumo_js_has_focus() != 0);
   if (tracing_) TraceTick(0, 0);
+  // The surface before the first tick is black: shown at once, as the
+  // window shows it, rather than after the first tick's 50 ms.
+  if (!fast_) Present();
   CarryOutChanges();
 }
 

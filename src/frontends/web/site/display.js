@@ -9,6 +9,10 @@
 export function createDisplay({ canvas, stage, field, pads, say }) {
   // The game's own picture, 1:1: what the tests read back.
   const picture = document.createElement("canvas");
+  // At the program's size from the start (setup only confirms it), so the
+  // first drawing, made while the program still loads, is of this size.
+  picture.width = 400;
+  picture.height = 440;
   const pictureContext = picture.getContext("2d", { alpha: false, willReadFrequently: true });
   const screen = canvas.getContext("2d", { alpha: false });
   let image = null;
@@ -25,8 +29,10 @@ export function createDisplay({ canvas, stage, field, pads, say }) {
   const display = {
     // The picture's size, from the program.
     setup(width, height) {
-      picture.width = width;
-      picture.height = height;
+      if (picture.width !== width || picture.height !== height) {
+        picture.width = width;
+        picture.height = height;
+      }
       display.layout();
     },
     // The picture is read in place from the program's memory.
@@ -70,7 +76,7 @@ export function createDisplay({ canvas, stage, field, pads, say }) {
         if (portrait) height -= padRect.height + 16;
         else width -= 2 * (padRect.width + 12);
       }
-      const w = picture.width || 400, h = picture.height || 440;
+      const w = picture.width, h = picture.height;
       const scale = Math.max(0.25, Math.min(width / w, height / h));
       // CSS pixels, on whole device pixels.
       const cssWidth = Math.floor(w * scale * ratio) / ratio;
@@ -83,7 +89,11 @@ export function createDisplay({ canvas, stage, field, pads, say }) {
       canvas.style.width = cssWidth + "px";
       canvas.style.height = cssHeight + "px";
       field.style.width = cssWidth + "px";
-      if (picture.width) draw();
+      // Drawn at once, even before the program's first picture (a black
+      // field): the first drawing makes the canvases' buffers and costs the
+      // most (a tenth of a second on a slow phone), and the page lays itself
+      // out while the program is still on its way.
+      draw();
     },
     toggleFullScreen() {
       if (document.fullscreenElement) document.exitFullscreen();

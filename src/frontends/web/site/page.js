@@ -180,24 +180,14 @@ window.addEventListener("pagehide", () => {
 });
 
 // ---- start -------------------------------------------------------------------
-// The program is loaded (and compiled as it streams in) at once; its main
-// waits until the page is ready for it (the test hooks, a replay's text).
-function loadProgram(ready) {
-  window.Module = {
-    print: (text) => console.log(text),
-    printErr: (text) => console.log(text),
-    onAbort: (what) => say("The game stopped: " + what),
-    preRun: [() => {
-      Module.addRunDependency("page");
-      ready.then((go) => {
-        if (go) Module.removeRunDependency("page");
-      });
-    }],
-  };
-  const script = document.createElement("script");
-  script.src = "pakumo.js";
-  script.onerror = () => say("pakumo.js can't be loaded");
-  document.body.append(script);
+// The program is loaded (and compiled as it streams in) by index.html at
+// once; its main waits until the page is ready for it (the test hooks, a
+// replay's text).
+function letProgramRun(ready) {
+  Module.onAbort = (what) => say("The game stopped: " + what);
+  Module.onLoadFailed = () => say("pakumo.js can't be loaded");
+  if (Module.loadFailed) Module.onLoadFailed();
+  ready.then(Module.letRun);
 }
 
 // What the page readies before the program's main: true when it may run.
@@ -218,4 +208,4 @@ async function start() {
   canvas.focus();
   return true;
 }
-loadProgram(start());
+letProgramRun(start());
