@@ -192,7 +192,12 @@ for (const engine of engines) {
             await low.evaluate(() => Module._pakumo_test_set_high_score(500));
             for (const tab of order === "higher first" ? [high, low] : [low, high]) {
               await tab.raw.bringToFront();
-              await tab.press("Shift"); // back in front, a key says to go on
+              // Back in front, a key says to go on: once the tab has the
+              // focus, or the key may come before the focus does and the
+              // Escape after it be the key that only says to go on.
+              await tab.waitFor(() => document.hasFocus(), 5000);
+              await tab.press("Shift");
+              await tab.waitFor(() => !Module._pakumo_test_standing_still(), 5000);
               await tab.press("Escape");
               await tab.waitFor(() => !document.getElementById("again").hidden, 5000);
             }
