@@ -64,6 +64,12 @@ class SavedState {
     return true;
   }
 
+  // Writes the header over a state whose body is already in place, as Save
+  // does: for a state made by other means (the fuzz target's bodies).
+  void Seal(std::span<std::uint8_t> out, std::uint64_t game) const {
+    if (out.size() >= size()) WriteHeader(out, game);
+  }
+
   // Reads a moment back; anything but StateRefusal::None leaves every field
   // as it was.
   template <typename Visit>
