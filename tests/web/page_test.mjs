@@ -408,32 +408,40 @@ describe("a phone's game", () => {
     cpSync(site, copy, { recursive: true });
     const own = await serve(copy);
     const context = await browser.createBrowserContext();
-    const game = await context.newPage();
-    await game.goto(own.url + "index.html?test=1");
-    await game.waitForFunction(async () => (await navigator.serviceWorker.ready).active !== null && (await caches.keys()).length === 1);
-    const oldCache = (await game.evaluate(() => caches.keys()))[0];
-    // The new build: another style, so another cache.
-    writeFileSync(join(copy, "page.css"), readFileSync(join(copy, "page.css"), "utf8") + "\n/* the next build */\n");
-    execFileSync("cmake", [`-DSITE=${copy}`, `-DSW_TEMPLATE=${join(root, "src/frontends/web/site/sw.js.in")}`,
-      "-DBROTLI=brotli", "-DGZIP=gzip", "-P", join(root, "cmake/WebFinish.cmake")]);
-    await game.evaluate(async () => (await navigator.serviceWorker.ready).update());
-    await game.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
-    // The game goes on under the old build.
-    const ticks = await game.evaluate(() => Module._pakumo_test_ticks());
-    await sleep(500);
-    assert.ok((await game.evaluate(() => Module._pakumo_test_ticks())) > ticks, "the game stopped");
-    // The new build waits, its files beside the old ones the game still uses.
-    assert.ok((await game.evaluate(() => caches.keys())).includes(oldCache));
-    await game.close();
-    const next = await context.newPage();
-    await next.goto(own.url + "index.html?test=1");
-    // Taken now, and the old build's files removed.
-    await next.waitForFunction(async (old) => {
-      const names = await caches.keys();
-      return names.length === 1 && names[0] !== old;
-    }, { timeout: 20000 }, oldCache);
-    await context.close();
-    await own.close();
+    try {
+      const game = await context.newPage();
+      await game.goto(own.url + "index.html?test=1");
+      // The first visit's page is the worker's at once: a new build must
+      // wait for it as for any other.
+      await game.waitForFunction(async () => (await navigator.serviceWorker.ready).active !== null &&
+        navigator.serviceWorker.controller !== null && (await caches.keys()).length === 1);
+      const oldCache = (await game.evaluate(() => caches.keys()))[0];
+      // The new build: another style, so another cache.
+      writeFileSync(join(copy, "page.css"), readFileSync(join(copy, "page.css"), "utf8") + "\n/* the next build */\n");
+      execFileSync("cmake", [`-DSITE=${copy}`, `-DSW_TEMPLATE=${join(root, "src/frontends/web/site/sw.js.in")}`,
+        "-DBROTLI=brotli", "-DGZIP=gzip", "-P", join(root, "cmake/WebFinish.cmake")]);
+      await game.evaluate(async () => (await navigator.serviceWorker.ready).update());
+      await game.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
+      // The game goes on under the old build.
+      const ticks = await game.evaluate(() => Module._pakumo_test_ticks());
+      await sleep(500);
+      assert.ok((await game.evaluate(() => Module._pakumo_test_ticks())) > ticks, "the game stopped");
+      // The new build waits, its files beside the old ones the game still uses.
+      assert.ok((await game.evaluate(() => caches.keys())).includes(oldCache));
+      assert.ok(await game.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null),
+        "the new build did not wait for the game in progress");
+      await game.close();
+      const next = await context.newPage();
+      await next.goto(own.url + "index.html?test=1");
+      // Taken now, and the old build's files removed.
+      await next.waitForFunction(async (old) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] !== old;
+      }, { timeout: 20000 }, oldCache);
+    } finally {
+      await context.close();
+      await own.close();
+    }
   });
 
   test("pause on a touch screen offers to go on or to quit, in words of touch", async () => {

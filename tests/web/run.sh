@@ -22,6 +22,8 @@ fi
 pakumo_install_web_driver
 
 start=$(date +%s)
+# A test that fails may leave a server or a browser behind, which would keep
+# node running for good: the whole run is given 25 minutes (it takes about 7).
 tests/web/with_sound_device.sh xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  node --test --test-concurrency=1 tests/web/engines_test.mjs tests/web/page_test.mjs
+  timeout --kill-after=30 1500 node --test --test-concurrency=1 tests/web/engines_test.mjs tests/web/page_test.mjs
 echo "web tests: $(($(date +%s) - start)) s"
