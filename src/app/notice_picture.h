@@ -38,6 +38,13 @@ class NoticePicture {
   // What the player sees: the surface's pixels (0x00RRGGBB) with the notice
   // over them, into `out` (the surface's size, 0x00RRGGBB).
   void Over(const Surface& surface, std::uint32_t* out) const;
+  // The pixels the player sees: the surface's own when there is no notice,
+  // else the surface with the notice over it, written into `out`.
+  const std::uint32_t* Shown(const Surface& surface, std::uint32_t* out) const {
+    if (empty()) return surface.pixels();
+    Over(surface, out);
+    return out;
+  }
 
  private:
   std::vector<std::uint32_t> pixels_;

@@ -117,12 +117,7 @@ void Core::KeepBestScore() {
 
 void Core::Present() {
   if (devices_.video == nullptr) return;
-  const NoticePicture& notice = loop_.notice_picture();
-  const std::uint32_t* pixels = loop_.surface().pixels();
-  if (!notice.empty()) {
-    notice.Over(loop_.surface(), shown_.data());
-    pixels = shown_.data();
-  }
+  const std::uint32_t* pixels = loop_.notice_picture().Shown(loop_.surface(), shown_.data());
   devices_.video(pixels, SurfaceWidth, SurfaceHeight, SurfaceWidth * sizeof(std::uint32_t));
 }
 

@@ -202,12 +202,7 @@ bool PageFrontend::Advance() {
 }
 
 void PageFrontend::Present(bool capture) {
-  const NoticePicture& notice = loop_->notice_picture();
-  const std::uint32_t* pixels = loop_->surface().pixels();
-  if (!notice.empty()) {
-    notice.Over(loop_->surface(), shown_.data());
-    pixels = shown_.data();
-  }
+  const std::uint32_t* pixels = loop_->notice_picture().Shown(loop_->surface(), shown_.data());
   // 0x00RRGGBB to the canvas's R, G, B, A bytes: one little-endian word
   // each, so the loop vectorises.
   std::uint32_t* out = rgba_.data();

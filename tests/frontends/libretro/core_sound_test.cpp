@@ -151,6 +151,18 @@ TEST_F(CoreSoundTest, EachRenderedTuneLastsAsLongAsItsMidiFile) {
   }
 }
 
+// `frames` frames of a built-in tune as a stream read from `at` gives them,
+// as 16-bit levels.
+std::vector<float> TuneFrom(std::size_t tune, std::size_t at, std::size_t frames) {
+  TuneStream stream;
+  EXPECT_TRUE(stream.Open(BuiltInTunes()[tune].ogg, CoreSound::Rate, nullptr));
+  stream.Seek(at);
+  std::vector<float> samples(2 * frames);
+  stream.Read(samples.data(), frames);
+  for (float& sample : samples) sample *= 32767.0f;
+  return samples;
+}
+
 float Peak(const Samples& s) {
   std::int16_t peak = 0;
   for (const std::int16_t v : s)
@@ -175,13 +187,9 @@ TEST_F(CoreSoundTest, TheTuneFadesOutAndInAndGoesOnAtItsPlace) {
   // once the fade-in is over.
   sound_.ResumeTune(2000);
   const Samples resumed = Mix(sound_, 1000);
-  TuneStream stream;
-  ASSERT_TRUE(stream.Open(BuiltInTunes()[1].ogg, CoreSound::Rate, nullptr));
-  stream.Seek(44100);
-  std::vector<float> expected(2 * 1000);
-  stream.Read(expected.data(), 1000);
+  const std::vector<float> expected = TuneFrom(1, 44100, 1000);
   for (std::size_t i = 2 * CoreSound::FadeFrames; i < resumed.size(); ++i)
-    ASSERT_NEAR(resumed[i], expected[i] * 32767.0f, 1) << i;
+    ASSERT_NEAR(resumed[i], expected[i], 1) << i;
 
   sound_.HaltTune();
   EXPECT_EQ(Peak(Mix(sound_, 1000)), 0);
@@ -196,12 +204,8 @@ TEST_F(CoreSoundTest, WithTheMusicOffTheTuneKeepsItsTime) {
   EXPECT_EQ(Peak(Mix(sound_, 22050)), 0);
   sound_.set_music(true);
   const Samples out = Mix(sound_, 500);
-  TuneStream stream;
-  ASSERT_TRUE(stream.Open(BuiltInTunes()[0].ogg, CoreSound::Rate, nullptr));
-  stream.Seek(22050);
-  std::vector<float> expected(2 * 500);
-  stream.Read(expected.data(), 500);
-  for (std::size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], expected[i] * 32767.0f, 1) << i;
+  const std::vector<float> expected = TuneFrom(0, 22050, 500);
+  for (std::size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], expected[i], 1) << i;
 }
 
 // Saved with effects sounding, a tune fading in and the volume gliding,
