@@ -28,7 +28,7 @@ PAKUMO_DEB_PACKAGES=(dpkg-dev debhelper)
 # compiler (clang, not clang-14), so they stay right when it moves on.
 PAKUMO_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core                          # the asset generator, rerun by a test
+  fonts-dejavu-core libpng-dev               # the asset generator, rerun by a test
   xvfb xauth xdotool                         # windows under a virtual X server
   x11-utils xfonts-base                      # SDL's error box there, and its title
   weston libdecor-0-plugin-1-cairo           # the Wayland window test

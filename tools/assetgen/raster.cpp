@@ -1,5 +1,7 @@
 #include "raster.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <iterator>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
@@ -64,15 +64,66 @@ bool Image::Contains(Rgb c) const {
   return std::find(pixels_.begin(), pixels_.end(), c) != pixels_.end();
 }
 
-bool Image::WritePng(const std::string& path) const {
-  std::vector<unsigned char> bytes;
-  bytes.reserve(pixels_.size() * 3);
-  for (const Rgb& p : pixels_) {
-    bytes.push_back(p.r);
-    bytes.push_back(p.g);
-    bytes.push_back(p.b);
+namespace {
+
+// libpng's part, apart from anything with a destructor: its errors jump back
+// to the setjmp here.
+bool WritePngFile(std::FILE* file, int width, int height, bool indexed,
+                  const std::vector<png_color>& colours, png_bytep* rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
   }
-  return stbi_write_png(path.c_str(), width_, height_, 3, bytes.data(), width_ * 3) != 0;
+  png_init_io(png, file);
+  // Flat colours compress best unfiltered, at zlib's strongest level.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 9);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  if (indexed) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool Image::WritePng(const std::string& path) const {
+  // The colours in order of first use: a palette when there are few enough.
+  std::vector<Rgb> palette;
+  std::vector<png_byte> rows;
+  rows.reserve(pixels_.size());
+  for (const Rgb& p : pixels_) {
+    auto at = std::find(palette.begin(), palette.end(), p);
+    if (at == palette.end()) {
+      if (palette.size() == 256) break;
+      at = palette.insert(palette.end(), p);
+    }
+    rows.push_back(static_cast<png_byte>(at - palette.begin()));
+  }
+  const bool indexed = rows.size() == pixels_.size();
+  const int channels = indexed ? 1 : 3;
+  if (!indexed) {
+    rows.clear();
+    for (const Rgb& p : pixels_) rows.insert(rows.end(), {p.r, p.g, p.b});
+  }
+
+  std::vector<png_color> colours;
+  for (const Rgb& c : palette) colours.push_back(png_color{c.r, c.g, c.b});
+  std::vector<png_bytep> row_starts;
+  for (int y = 0; y < height_; ++y)
+    row_starts.push_back(rows.data() + static_cast<std::size_t>(y) * width_ * channels);
+
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool ok = WritePngFile(file, width_, height_, indexed, colours, row_starts.data());
+  return std::fclose(file) == 0 && ok;
 }
 
 Mask Grow(const Mask& m, int radius) {

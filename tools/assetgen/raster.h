@@ -64,7 +64,9 @@ class Image {
   void Replace(Rgb from, Rgb to);
   bool Contains(Rgb c) const;
 
-  // 24-bit RGB PNG; false on a write error.
+  // A PNG of 8-bit palette indices when the picture has at most 256 colours
+  // (the game's do: they are a third of the size of RGB), else 24-bit RGB;
+  // false on a write error.
   bool WritePng(const std::string& path) const;
 
  private:
