@@ -19,8 +19,16 @@ set(PAKUMO_SITE ${CMAKE_BINARY_DIR}/site)
 set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/src/frontends/web)
 
 file(GLOB web_sources CONFIGURE_DEPENDS ${web_dir}/*.cpp)
+# What a phone waits for before the first frame is mostly the program's
+# bytes: what runs once (start-up, the pictures' decoding, settings, files,
+# the page's own code) is built for size; the engine and the game's rules,
+# which run every tick, stay built for speed.
+target_compile_options(pakumo_app PRIVATE -Os)
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/src/game/assets/assets.cpp
+                            TARGET_DIRECTORY pakumo_game PROPERTIES COMPILE_OPTIONS -Os)
 add_executable(pakumo_web ${web_sources})
 target_link_libraries(pakumo_web PRIVATE pakumo_app)
+target_compile_options(pakumo_web PRIVATE -Os)
 set_target_properties(pakumo_web PROPERTIES OUTPUT_NAME pakumo SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${PAKUMO_SITE})
 # Debian's emscripten runs its JavaScript tools with `node` and needs

@@ -17,6 +17,7 @@ import { spawn } from "node:child_process";
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:net";
 import puppeteer from "puppeteer-core";
+import { crashPage } from "./support.mjs";
 
 export const engineNames = ["chromium", "firefox", "webkit"];
 
@@ -101,10 +102,7 @@ function puppeteerPage(page, context) {
     },
     close: () => context.close(),
     // Ends the tab as a phone ends a background one: no pagehide, no unload.
-    async crash() {
-      const cdp = await page.createCDPSession();
-      await cdp.send("Page.crash").catch(() => {});
-    },
+    crash: () => crashPage(page),
   };
 }
 

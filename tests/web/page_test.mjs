@@ -9,7 +9,7 @@ import { cpSync, readFileSync, mkdirSync, mkdtempSync, writeFileSync } from "nod
 import { execFileSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { game, launch, nativeRun, openPage, randomReplay, root, serve, shownRun, site, sleep } from "./support.mjs";
+import { crashPage, game, launch, nativeRun, openPage, randomReplay, root, serve, shownRun, site, sleep } from "./support.mjs";
 
 // Scene numbers as the trace shows them.
 const SceneTitle = 0;
@@ -375,8 +375,7 @@ describe("a phone's game", () => {
     const other = await context.newPage();
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === "hidden");
-    const cdp = await page.createCDPSession();
-    await cdp.send("Page.crash").catch(() => {});
+    await crashPage(page);
     await other.goto(url());
     await other.waitForFunction(() => window.Module && Module.calledRun);
     assert.equal(await other.evaluate(() => Module._pakumo_test_high_score()), 7280);
@@ -561,6 +560,26 @@ test("the full-screen button and F11", async () => {
 // What a hostile address, a broken browser or a strange pad does to the page:
 // never a hang, a silent failure or a game that stops for good.
 describe("hostile", () => {
+  test("a program the host lacks is told on the status line; one served as another type still plays", async () => {
+    const lacking = await serve(site, new Map([["/pakumo.wasm", null]]));
+    const untyped = await serve(site, new Map(), { types: { ".wasm": "application/octet-stream" } });
+    try {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.goto(lacking.url + "index.html");
+      await page.waitForFunction(() =>
+        document.getElementById("status").textContent === "pakumo.wasm can't be loaded (404 Not Found)", { timeout: 10000 });
+      await context.close();
+      const second = await openPage(browser, untyped.url + "index.html?test=1");
+      await waitForTicks(second.page, 5);
+      assert.deepEqual(errors(second.consoleLines), []);
+      await second.context.close();
+    } finally {
+      await lacking.close();
+      await untyped.close();
+    }
+  });
+
   test("a clock past 2^32 ms, or one that reads no number, keeps the game running", async () => {
     for (const clock of ["wrapping", "broken"]) {
       const { page, context } = await openPage(browser, url(), {

@@ -23,21 +23,27 @@ const testFiles = new Map([
 ]);
 const recorder = '<script src="console_recorder.js"></script>';
 
-// Serves `root` (and `extra`, a map of path -> bytes, over it); resolves to
-// { url, close, bytes() } once listening. bytes() is what has been sent.
-// With `record`, the pages get the console recorder. As a well-set host
+// Serves `root` (and `extra`, a map of path -> bytes, over it; null bytes
+// are a file the host does not have); resolves to { url, close, bytes() }
+// once listening. bytes() is what has been sent. With `record`, the pages
+// get the console recorder; `types` overrides the content type of a file
+// name's ending, as a host that knows no better does. As a well-set host
 // does, the build's brotli or gzip copy of a file (NAME.br, NAME.gz) goes
 // to a browser that takes it.
-export function serve(root, extra = new Map(), { record = false } = {}) {
+export function serve(root, extra = new Map(), { record = false, types: ownTypes = {} } = {}) {
   let sent = 0;
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const name = path === "/" ? "/index.html" : path;
     const accepts = String(request.headers["accept-encoding"] || "");
     try {
-      const headers = { "content-type": types[extname(name)] || "application/octet-stream", vary: "Accept-Encoding" };
+      const type = ownTypes[extname(name)] || types[extname(name)] || "application/octet-stream";
+      const headers = { "content-type": type, vary: "Accept-Encoding" };
       let body = null;
-      if (extra.has(name)) body = extra.get(name);
+      if (extra.has(name)) {
+        body = extra.get(name);
+        if (body === null) throw new Error("not here");
+      }
       else if (testFiles.has(name)) body = testFiles.get(name);
       else if (record && name.endsWith(".html")) {
         body = Buffer.from(String(await readFile(join(root, normalize(name)))).replace("<head>", "<head>" + recorder));

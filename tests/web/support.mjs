@@ -47,6 +47,17 @@ export function sleep(ms) {
   return new Promise((done) => setTimeout(done, ms));
 }
 
+// Ends a Chromium tab as a phone ends a background one: no pagehide, no
+// unload. The crash never answers its command (waiting for the answer
+// would take the protocol's whole time limit): the crash itself is waited
+// for, ten seconds at most.
+export async function crashPage(page) {
+  const crashed = new Promise((resolve) => page.once("error", resolve));
+  const cdp = await page.createCDPSession();
+  cdp.send("Page.crash").catch(() => {});
+  await Promise.race([crashed, sleep(10000)]);
+}
+
 // 64-bit FNV-1a of bytes, as the page digests each trace line.
 export function fnv1a64(bytes) {
   let hi = 0xcbf29ce4 >>> 0;

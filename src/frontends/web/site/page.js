@@ -185,8 +185,8 @@ window.addEventListener("pagehide", () => {
 // replay's text).
 function letProgramRun(ready) {
   Module.onAbort = (what) => say("The game stopped: " + what);
-  Module.onLoadFailed = () => say("pakumo.js can't be loaded");
-  if (Module.loadFailed) Module.onLoadFailed();
+  Module.onLoadFailed = (what) => page.showError(what);
+  if (Module.loadFailed) Module.onLoadFailed(Module.loadFailed);
   ready.then(Module.letRun);
 }
 
