@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -230,6 +231,9 @@ TEST(ImageListByPixels, EveryShapeKeyAndEdgeMatchesAPixelByPixelDraw) {
   };
   constexpr std::uint32_t Ground = 0x123456;
   auto surface = std::make_unique<Surface>();
+  // Made once: a fresh surface-sized buffer for each of the 12,600 draws
+  // would cost more than the draws.
+  std::vector<std::uint32_t> expected(SurfaceWidth * SurfaceHeight);
   for (const Size size : sizes) {
     for (const Keying& keying : keyings) {
       Picture picture;
@@ -255,11 +259,9 @@ TEST(ImageListByPixels, EveryShapeKeyAndEdgeMatchesAPixelByPixelDraw) {
           for (const int y : ys) {
             surface->Fill(Rgb::FromPacked(Ground));
             list.Draw(*surface, 0, pattern, x, y);
-            std::vector<std::uint32_t> expected(SurfaceWidth * SurfaceHeight, Ground);
+            std::fill(expected.begin(), expected.end(), Ground);
             DrawByPixels(expected, picture, pattern, x, y);
-            const std::vector<std::uint32_t> drawn(
-                surface->pixels(), surface->pixels() + SurfaceWidth * SurfaceHeight);
-            ASSERT_TRUE(drawn == expected)
+            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), surface->pixels()))
                 << size.width << "x" << size.height << " cut " << pw << "x" << ph << ", "
                 << keying.name << ", pattern " << pattern << " at (" << x << ", " << y << ")";
           }
