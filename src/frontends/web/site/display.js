@@ -9,8 +9,7 @@
 export function createDisplay({ canvas, stage, field, pads, say }) {
   // The game's own picture, 1:1: what the tests read back.
   const picture = document.createElement("canvas");
-  // At the program's size from the start (setup only confirms it), so the
-  // first drawing, made while the program still loads, is of this size.
+  // At the program's size from the start (setup only confirms it).
   picture.width = 400;
   picture.height = 440;
   const pictureContext = picture.getContext("2d", { alpha: false, willReadFrequently: true });
@@ -89,11 +88,11 @@ export function createDisplay({ canvas, stage, field, pads, say }) {
       canvas.style.width = cssWidth + "px";
       canvas.style.height = cssHeight + "px";
       field.style.width = cssWidth + "px";
-      // Drawn at once, even before the program's first picture (a black
-      // field): the first drawing makes the canvases' buffers and costs the
-      // most (a tenth of a second on a slow phone), and the page lays itself
-      // out while the program is still on its way.
-      draw();
+      // A canvas given a new size is cleared: drawn again at once. Not
+      // before the program's first picture: the canvas is black until then,
+      // and on a slow phone the drawing (a tenth of a second, the first
+      // time) would hold up the program's compiling as it streams in.
+      if (image) draw();
     },
     toggleFullScreen() {
       if (document.fullscreenElement) document.exitFullscreen();
