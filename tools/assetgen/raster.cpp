@@ -96,14 +96,16 @@ bool WritePngFile(std::FILE* file, int width, int height, bool indexed,
 
 bool Image::WritePng(const std::string& path) const {
   // The colours in order of first use: a palette when there are few enough.
-  std::vector<Rgb> palette;
+  std::vector<png_color> palette;
   std::vector<png_byte> rows;
   rows.reserve(pixels_.size());
   for (const Rgb& p : pixels_) {
-    auto at = std::find(palette.begin(), palette.end(), p);
+    auto at = std::find_if(palette.begin(), palette.end(), [&](const png_color& c) {
+      return c.red == p.r && c.green == p.g && c.blue == p.b;
+    });
     if (at == palette.end()) {
       if (palette.size() == 256) break;
-      at = palette.insert(palette.end(), p);
+      at = palette.insert(palette.end(), png_color{p.r, p.g, p.b});
     }
     rows.push_back(static_cast<png_byte>(at - palette.begin()));
   }
@@ -114,15 +116,13 @@ bool Image::WritePng(const std::string& path) const {
     for (const Rgb& p : pixels_) rows.insert(rows.end(), {p.r, p.g, p.b});
   }
 
-  std::vector<png_color> colours;
-  for (const Rgb& c : palette) colours.push_back(png_color{c.r, c.g, c.b});
   std::vector<png_bytep> row_starts;
   for (int y = 0; y < height_; ++y)
     row_starts.push_back(rows.data() + static_cast<std::size_t>(y) * width_ * channels);
 
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  const bool ok = WritePngFile(file, width_, height_, indexed, colours, row_starts.data());
+  const bool ok = WritePngFile(file, width_, height_, indexed, palette, row_starts.data());
   return std::fclose(file) == 0 && ok;
 }
 
